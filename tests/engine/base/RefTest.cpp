@@ -1,0 +1,47 @@
+#include "engine/base/Ref.h"
+#include "engine/base/AutoreleasePool.h"
+
+#include <gtest/gtest.h>
+
+namespace zx {
+namespace {
+
+struct Probe : Ref {
+    explicit Probe(int* deaths) : deaths_(deaths) {}
+    ~Probe() override { ++*deaths_; }
+    int* deaths_;
+};
+
+TEST(Ref, AutoreleasedObjectNobodyTookDiesWhenThePoolDrains) {
+    int deaths = 0;
+    makeAutoreleased<Probe>(&deaths);
+    EXPECT_EQ(deaths, 0);
+    AutoreleasePool::instance().drain();
+    EXPECT_EQ(deaths, 1);
+}
+
+TEST(Ref, RefPtrKeepsAnAutoreleasedObjectPastTheDrain) {
+    int deaths = 0;
+    RefPtr<Probe> kept = makeAutoreleased<Probe>(&deaths);
+    AutoreleasePool::instance().drain();
+    EXPECT_EQ(deaths, 0);
+    EXPECT_EQ(kept->referenceCount(), 1u);
+    kept.reset();
+    EXPECT_EQ(deaths, 1);
+}
+
+TEST(Ref, CopiesAndMovesCountOwners) {
+    int deaths = 0;
+    RefPtr<Probe> a = new Probe(&deaths);
+    RefPtr<Probe> b = a;
+    EXPECT_EQ(a->referenceCount(), 2u);
+    RefPtr<Probe> c = std::move(b);
+    EXPECT_FALSE(b);
+    EXPECT_EQ(c->referenceCount(), 2u);
+    a = nullptr;
+    c = nullptr;
+    EXPECT_EQ(deaths, 1);
+}
+
+} // namespace
+} // namespace zx
