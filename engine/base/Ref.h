@@ -82,6 +82,15 @@ private:
     T* p_ = nullptr;
 };
 
+// Hands a freshly made object to the deferred-release pool and returns it; the
+// tail of every create() factory.
+template <typename T>
+T* autoreleased(T* p) {
+    if (p)
+        p->autorelease();
+    return p;
+}
+
 // Makes a new object and hands it to the deferred-release pool, the classic
 // create() contract. Returns null only when the constructor's init step fails.
 template <typename T, typename... Args>

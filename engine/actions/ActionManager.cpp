@@ -1,0 +1,178 @@
+#include "engine/actions/ActionManager.h"
+
+#include <algorithm>
+
+#include "engine/actions/Action.h"
+#include "engine/scene/Node.h"
+
+namespace zx {
+
+ActionManager::ActionManager() = default;
+ActionManager::~ActionManager() = default;
+
+ActionManager::Entry* ActionManager::findEntry(const Node* target) const {
+    auto it = byTarget_.find(target);
+    return it == byTarget_.end() ? nullptr : it->second;
+}
+
+void ActionManager::addAction(Action* action, Node* target, bool paused) {
+    if (!action || !target)
+        return;
+    Entry* entry = findEntry(target);
+    if (!entry) {
+        auto fresh = std::make_unique<Entry>();
+        fresh->target = target;
+        fresh->paused = paused;
+        entry = fresh.get();
+        entries_.push_back(std::move(fresh));
+        byTarget_[target] = entry;
+    }
+    entry->actions.push_back({RefPtr<Action>(action), inUpdate_});
+    action->startWithTarget(target);
+}
+
+void ActionManager::removeSlot(Entry& entry, std::size_t index) {
+    RefPtr<Action> action = std::move(entry.actions[index].action);
+    if (!action)
+        return;
+    if (action->getTarget())
+        action->stop();
+    needsSweep_ = true;
+    if (!inUpdate_)
+        sweep();
+}
+
+void ActionManager::removeAction(Action* action) {
+    if (!action)
+        return;
+    Entry* entry = findEntry(action->getOriginalTarget());
+    if (!entry)
+        return;
+    for (std::size_t i = 0; i < entry->actions.size(); ++i) {
+        if (entry->actions[i].action.get() == action) {
+            removeSlot(*entry, i);
+            return;
+        }
+    }
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target) {
+    Entry* entry = findEntry(target);
+    if (!entry || tag == Action::kInvalidTag)
+        return;
+    for (std::size_t i = 0; i < entry->actions.size(); ++i) {
+        const auto& a = entry->actions[i].action;
+        if (a && a->getTag() == tag) {
+            removeSlot(*entry, i);
+            return;
+        }
+    }
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target) {
+    Entry* entry = findEntry(target);
+    if (!entry)
+        return;
+    // Forget the target first: a stop() below may run game code that asks.
+    byTarget_.erase(target);
+    entry->dead = true;
+    std::vector<Slot> actions;
+    actions.swap(entry->actions);
+    for (Slot& slot : actions)
+        if (slot.action && slot.action->getTarget())
+            slot.action->stop();
+    entry->target = nullptr;
+    needsSweep_ = true;
+    if (!inUpdate_)
+        sweep();
+}
+
+void ActionManager::removeAllActions() {
+    std::vector<Node*> targets;
+    for (auto& [target, entry] : byTarget_)
+        targets.push_back(entry->target);
+    for (Node* t : targets)
+        removeAllActionsFromTarget(t);
+}
+
+Action* ActionManager::getActionByTag(int tag, const Node* target) const {
+    const Entry* entry = findEntry(target);
+    if (!entry || tag == Action::kInvalidTag)
+        return nullptr;
+    for (const Slot& slot : entry->actions)
+        if (slot.action && slot.action->getTag() == tag)
+            return slot.action.get();
+    return nullptr;
+}
+
+std::size_t ActionManager::numberOfRunningActionsInTarget(const Node* target) const {
+    const Entry* entry = findEntry(target);
+    if (!entry)
+        return 0;
+    return static_cast<std::size_t>(std::count_if(entry->actions.begin(), entry->actions.end(),
+                                                  [](const Slot& s) { return bool(s.action); }));
+}
+
+void ActionManager::pauseTarget(Node* target) {
+    if (Entry* e = findEntry(target))
+        e->paused = true;
+}
+
+void ActionManager::resumeTarget(Node* target) {
+    if (Entry* e = findEntry(target))
+        e->paused = false;
+}
+
+bool ActionManager::isTargetPaused(const Node* target) const {
+    const Entry* e = findEntry(target);
+    return e && e->paused;
+}
+
+void ActionManager::update(float dt) {
+    inUpdate_ = true;
+    for (std::size_t e = 0; e < entries_.size(); ++e) {
+        Entry* entry = entries_[e].get();
+        if (entry->dead || entry->paused || entry->actions.empty())
+            continue;
+        RefPtr<Node> keepTarget(entry->target);
+        for (std::size_t i = 0; i < entry->actions.size(); ++i) {
+            if (entry->dead || entry->paused)
+                break;
+            Slot& slot = entry->actions[i];
+            if (!slot.action || slot.fresh)
+                continue;
+            RefPtr<Action> action = slot.action; // game code may remove it
+            action->step(dt);
+            if (entry->dead)
+                break;
+            if (action->isDone() && entry->actions[i].action == action) {
+                action->stop();
+                entry->actions[i].action.reset();
+                needsSweep_ = true;
+            }
+        }
+    }
+    inUpdate_ = false;
+    for (auto& entry : entries_)
+        for (Slot& slot : entry->actions)
+            slot.fresh = false;
+    if (needsSweep_)
+        sweep();
+}
+
+void ActionManager::sweep() {
+    needsSweep_ = false;
+    for (auto& entry : entries_)
+        std::erase_if(entry->actions, [](const Slot& s) { return !s.action; });
+    std::erase_if(entries_, [this](const std::unique_ptr<Entry>& entry) {
+        if (entry->dead)
+            return true;
+        if (entry->actions.empty()) {
+            byTarget_.erase(entry->target);
+            return true;
+        }
+        return false;
+    });
+}
+
+} // namespace zx

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/base/Ref.h"
+
+namespace zx {
+
+class Action;
+class Node;
+
+// Runs every action of every non-paused target, targets in the order they got
+// their first action and each target's actions in the order they were added.
+// An action added during an update first advances in the next one. A finished
+// action is updated at t = 1, stopped and removed. Targets are observed: a
+// node's destructor removes its actions; while a target's actions run the
+// manager keeps the target and the running action alive, so game code called
+// from an action may remove the node or stop any action safely.
+class ActionManager final {
+public:
+    ActionManager();
+    ~ActionManager();
+    ActionManager(const ActionManager&) = delete;
+    ActionManager& operator=(const ActionManager&) = delete;
+
+    void addAction(Action* action, Node* target, bool paused);
+    void removeAction(Action* action);
+    void removeActionByTag(int tag, Node* target);
+    void removeAllActionsFromTarget(Node* target);
+    void removeAllActions();
+    Action* getActionByTag(int tag, const Node* target) const;
+    std::size_t numberOfRunningActionsInTarget(const Node* target) const;
+
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+    bool isTargetPaused(const Node* target) const;
+
+    void update(float dt);
+
+private:
+    struct Slot {
+        RefPtr<Action> action;
+        bool fresh; // added during the current update
+    };
+    struct Entry {
+        Node* target = nullptr;
+        bool paused = false;
+        bool dead = false;
+        std::vector<Slot> actions;
+    };
+
+    Entry* findEntry(const Node* target) const;
+    void removeSlot(Entry& entry, std::size_t index);
+    void sweep();
+
+    std::vector<std::unique_ptr<Entry>> entries_;
+    std::unordered_map<const Node*, Entry*> byTarget_;
+    bool inUpdate_ = false;
+    bool needsSweep_ = false;
+};
+
+} // namespace zx

@@ -1,0 +1,141 @@
+#include "engine/scene/Director.h"
+
+#include <cmath>
+
+#include "engine/actions/ActionManager.h"
+#include "engine/actions/Scheduler.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Scene.h"
+
+namespace zx {
+
+Director* Director::getInstance() {
+    // Never destroyed: nodes that outlive main still unregister from it.
+    static Director* director = new Director();
+    return director;
+}
+
+Director::Director()
+    : scheduler_(std::make_unique<Scheduler>()), actionManager_(std::make_unique<ActionManager>()) {
+}
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene)
+        return;
+    if (runningScene_) {
+        replaceScene(scene);
+        return;
+    }
+    runningScene_ = scene;
+    scene->onEnter();
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene)
+        return;
+    if (!runningScene_) {
+        runWithScene(scene);
+        return;
+    }
+    nextScene_ = scene;
+}
+
+void Director::pause() {
+    paused_ = true;
+}
+
+void Director::resume() {
+    if (!paused_)
+        return;
+    paused_ = false;
+    resumed_ = true; // no time accumulates across a pause
+}
+
+void Director::setAnimationInterval(double seconds) {
+    if (seconds > 0 && std::isfinite(seconds))
+        animationInterval_ = seconds;
+    else
+        ZX_LOGW("Director: ignoring animation interval %f", seconds);
+}
+
+void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy) {
+    if (width <= 0 || height <= 0) {
+        ZX_LOGW("Director: ignoring design size %f x %f", width, height);
+        return;
+    }
+    designSize_ = {width, height};
+}
+
+void Director::setFrameSize(float width, float height) {
+    if (width > 0 && height > 0)
+        frameSize_ = {width, height};
+}
+
+Point Director::convertToGL(const Point& windowPoint) const {
+    const float x = windowPoint.x * designSize_.width / frameSize_.width;
+    const float y = designSize_.height - windowPoint.y * designSize_.height / frameSize_.height;
+    return {x, y};
+}
+
+void Director::drawScene() {
+    if (renderer_ && runningScene_)
+        runningScene_->visit(*renderer_, AffineTransform::identity());
+}
+
+void Director::mainLoop(float dt) {
+    Clock::advance(dt);
+    if (!animating_)
+        return;
+    ++totalFrames_;
+    if (!paused_) {
+        const float step = resumed_ ? 0.0f : dt;
+        resumed_ = false;
+        actionManager_->update(step);
+        scheduler_->update(step);
+    }
+    if (nextScene_) {
+        RefPtr<Scene> old = std::move(runningScene_);
+        runningScene_ = std::move(nextScene_);
+        if (old) {
+            old->onExit();
+            old->cleanup();
+        }
+        runningScene_->onEnter();
+    }
+    drawScene();
+    AutoreleasePool::instance().drain();
+}
+
+unsigned Director::stepSeconds(double seconds) {
+    unsigned frames = 0;
+    const double frame = animationInterval_;
+    // Count whole frames so that rounding never adds or drops one.
+    const auto count = static_cast<unsigned>(std::llround(seconds / frame));
+    for (; frames < count; ++frames)
+        mainLoop(static_cast<float>(frame));
+    return frames;
+}
+
+void Director::reset() {
+    if (RefPtr<Scene> old = std::move(runningScene_)) {
+        old->onExit();
+        old->cleanup();
+    }
+    nextScene_ = nullptr;
+    actionManager_->removeAllActions();
+    scheduler_->unscheduleAll();
+    AutoreleasePool::instance().drain();
+    paused_ = false;
+    resumed_ = false;
+    animating_ = true;
+    displayStats_ = false;
+    animationInterval_ = 1.0 / 60;
+    designSize_ = {320, 534};
+    frameSize_ = {640, 1068};
+    contentScaleFactor_ = 1;
+    totalFrames_ = 0;
+}
+
+} // namespace zx
