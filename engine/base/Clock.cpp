@@ -6,13 +6,16 @@ namespace zx {
 namespace {
 
 bool gVirtual = false;
-double gVirtualNow = 0;
+// Kept as a start plus the time advanced since, so that adding thousands of
+// 1/60 s frames to an epoch-sized number loses no precision.
+double gVirtualBase = 0;
+double gVirtualElapsed = 0;
 
 } // namespace
 
 double Clock::now() {
     if (gVirtual)
-        return gVirtualNow;
+        return gVirtualBase + gVirtualElapsed;
     using namespace std::chrono;
     return duration<double>(system_clock::now().time_since_epoch()).count();
 }
@@ -23,7 +26,8 @@ bool Clock::isVirtual() {
 
 void Clock::useVirtual(double startSeconds) {
     gVirtual = true;
-    gVirtualNow = startSeconds;
+    gVirtualBase = startSeconds;
+    gVirtualElapsed = 0;
 }
 
 void Clock::useReal() {
@@ -31,13 +35,15 @@ void Clock::useReal() {
 }
 
 void Clock::set(double seconds) {
-    if (gVirtual)
-        gVirtualNow = seconds;
+    if (gVirtual) {
+        gVirtualBase = seconds;
+        gVirtualElapsed = 0;
+    }
 }
 
 void Clock::advance(double seconds) {
     if (gVirtual)
-        gVirtualNow += seconds;
+        gVirtualElapsed += seconds;
 }
 
 } // namespace zx

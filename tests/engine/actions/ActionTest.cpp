@@ -1,0 +1,308 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/scene/Node.h"
+#include "tests/support/EngineFixture.h"
+
+namespace zx {
+namespace {
+
+class ActionTest : public test::EngineFixture {
+protected:
+    Node* addNode() {
+        Node* n = Node::create();
+        scene()->addChild(n);
+        return n;
+    }
+    // Records the frame number at which named events fire.
+    CallFunc* mark(const std::string& name) {
+        return CallFunc::create([this, name] { events.push_back({name, frameNo}); });
+    }
+    void run(int n, float dt = kFrame) {
+        for (int i = 0; i < n; ++i) {
+            ++frameNo;
+            frame(dt);
+        }
+    }
+
+    int frameNo = 0;
+    std::vector<std::pair<std::string, int>> events;
+};
+
+TEST_F(ActionTest, AnActionFirstAdvancesInTheNextUpdateByItsFullDt) {
+    Node* n = addNode();
+    n->runAction(MoveBy::create(1.0f, {60, 0}));
+    EXPECT_FLOAT_EQ(n->getPositionX(), 0);
+    run(1);
+    EXPECT_NEAR(n->getPositionX(), 1.0f, 1e-4);
+    run(59);
+    EXPECT_NEAR(n->getPositionX(), 60.0f, 1e-4);
+    EXPECT_EQ(n->numberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionTest, SequenceFiresInstantActionsExactlyOnceWhenTheirTurnComes) {
+    Node* n = addNode();
+    n->runAction(Sequence::create(mark("lead"), DelayTime::create(0.5f), mark("middle"),
+                                  MoveBy::create(0.5f, {10, 0}), mark("close")));
+    run(120);
+    const std::vector<std::pair<std::string, int>> expected = {
+        {"lead", 1}, {"middle", 30}, {"close", 60}};
+    EXPECT_EQ(events, expected);
+    EXPECT_NEAR(n->getPositionX(), 10, 1e-4);
+}
+
+TEST_F(ActionTest, SequenceCompletesAStepThatOneFrameJumpedOver) {
+    Node* n = addNode();
+    n->runAction(Sequence::create(MoveBy::create(0.2f, {10, 0}), mark("between"),
+                                  MoveBy::create(0.2f, {0, 10}), mark("end")));
+    run(1, 0.3f); // jumps over the first move entirely
+    EXPECT_NEAR(n->getPositionX(), 10, 1e-4);
+    EXPECT_NEAR(n->getPositionY(), 5, 1e-4);
+    ASSERT_EQ(events.size(), 1u);
+    run(1, 0.5f);
+    EXPECT_NEAR(n->getPositionY(), 10, 1e-4);
+    EXPECT_EQ(events.size(), 2u);
+}
+
+TEST_F(ActionTest, SpawnRunsTogetherForTheLongestDuration) {
+    Node* n = addNode();
+    n->runAction(Sequence::create(
+        Spawn::create(MoveBy::create(1.0f, {30, 0}), FadeOut::create(0.5f), mark("spawned")),
+        mark("after")));
+    run(30);
+    EXPECT_NEAR(n->getPositionX(), 15, 1e-3);
+    EXPECT_EQ(n->getOpacity(), 0);
+    run(30);
+    EXPECT_NEAR(n->getPositionX(), 30, 1e-3);
+    const std::vector<std::pair<std::string, int>> expected = {{"spawned", 1}, {"after", 60}};
+    EXPECT_EQ(events, expected);
+}
+
+TEST_F(ActionTest, RepeatCompletesEachIterationAndCarriesLeftoverTime) {
+    Node* n = addNode();
+    n->runAction(Repeat::create(Sequence::create(MoveBy::create(0.1f, {1, 0}), mark("i")), 3));
+    run(1, 0.25f); // two and a half iterations
+    EXPECT_NEAR(n->getPositionX(), 2.5f, 1e-4);
+    EXPECT_EQ(events.size(), 2u);
+    run(1, 1.0f);
+    EXPECT_NEAR(n->getPositionX(), 3.0f, 1e-4);
+    EXPECT_EQ(events.size(), 3u);
+    EXPECT_EQ(n->numberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionTest, RepeatForeverLoopsWithoutDrift) {
+    Node* n = addNode();
+    // The god cloud's sway: there and back every two seconds.
+    n->runAction(RepeatForever::create(
+        Sequence::create(MoveBy::create(1.0f, {-10, 0}), MoveBy::create(1.0f, {10, 0}))));
+    run(60 * 60); // a minute
+    EXPECT_NEAR(n->getPositionX(), 0, 1e-2);
+    run(60);
+    EXPECT_NEAR(n->getPositionX(), -10, 1e-2);
+}
+
+TEST_F(ActionTest, ConcurrentMovesStack) {
+    Node* n = addNode();
+    n->runAction(MoveBy::create(1.0f, {10, 0}));
+    n->runAction(MoveTo::create(1.0f, {0, 20}));
+    run(60);
+    // MoveTo converts to a delta at start, so both deltas add up.
+    EXPECT_NEAR(n->getPositionX(), 10, 1e-3);
+    EXPECT_NEAR(n->getPositionY(), 20, 1e-3);
+}
+
+TEST_F(ActionTest, JumpFollowsItsArc) {
+    Node* n = addNode();
+    n->runAction(JumpBy::create(1.0f, {40, 0}, 20, 2));
+    struct Sample {
+        int frames;
+        float x, y;
+    };
+    // f = frac(t * 2); y = 20 * 4f(1 - f).
+    for (const Sample s :
+         {Sample{15, 10, 20}, Sample{15, 20, 0}, Sample{15, 30, 20}, Sample{15, 40, 0}}) {
+        run(s.frames);
+        EXPECT_NEAR(n->getPositionX(), s.x, 1e-3);
+        EXPECT_NEAR(n->getPositionY(), s.y, 1e-3);
+    }
+}
+
+TEST_F(ActionTest, EaseCurvesBendTime) {
+    struct Case {
+        const char* name;
+        ActionInterval* (*make)(ActionInterval*);
+        float expectedAtQuarter;
+    };
+    const std::vector<Case> cases = {
+        {"in 2", [](ActionInterval* a) -> ActionInterval* { return EaseIn::create(a, 2); },
+         0.0625f},
+        {"out 2", [](ActionInterval* a) -> ActionInterval* { return EaseOut::create(a, 2); }, 0.5f},
+        {"in-out 2", [](ActionInterval* a) -> ActionInterval* { return EaseInOut::create(a, 2); },
+         0.125f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* n = addNode();
+        n->runAction(c.make(MoveBy::create(1.0f, {100, 0})));
+        run(15);
+        EXPECT_NEAR(n->getPositionX(), 100 * c.expectedAtQuarter, 1e-2);
+        run(45);
+        EXPECT_NEAR(n->getPositionX(), 100, 1e-2);
+    }
+}
+
+TEST_F(ActionTest, SpeedChangesTakeEffectFromTheNextUpdateAndAreFoundByTag) {
+    Node* n = addNode();
+    Speed* walk = Speed::create(MoveBy::create(10.0f, {100, 0}), 1.0f);
+    walk->setTag(700);
+    n->runAction(walk);
+    run(60);
+    EXPECT_NEAR(n->getPositionX(), 10, 1e-2);
+    static_cast<Speed*>(n->getActionByTag(700))->setSpeed(0.5f);
+    run(60);
+    EXPECT_NEAR(n->getPositionX(), 15, 1e-2);
+}
+
+TEST_F(ActionTest, FadesAndTintsUseTheirDefinedCurves) {
+    Node* n = addNode();
+    n->setOpacity(100);
+    n->runAction(FadeIn::create(1.0f)); // absolute: starts from 0, not from 100
+    run(30);
+    EXPECT_EQ(n->getOpacity(), 127);
+    Node* m = addNode();
+    m->setColor({200, 0, 10});
+    m->runAction(TintTo::create(1.0f, 100, 255, 10));
+    m->runAction(FadeTo::create(1.0f, 0));
+    run(30);
+    EXPECT_EQ(m->getColor(), Color3B(150, 127, 10));
+    EXPECT_EQ(m->getOpacity(), 127);
+    Node* k = addNode();
+    k->runAction(TintBy::create(1.0f, -255, 0, 0));
+    run(60);
+    EXPECT_EQ(k->getColor(), Color3B(0, 255, 255));
+}
+
+TEST_F(ActionTest, RotateAndScale) {
+    Node* n = addNode();
+    n->runAction(RotateBy::create(1.0f, 720));
+    n->runAction(ScaleTo::create(1.0f, 2.0f, 0.5f));
+    run(60);
+    EXPECT_NEAR(n->getRotation(), 720, 1e-3); // no wrap
+    EXPECT_NEAR(n->getScaleX(), 2.0f, 1e-5);
+    EXPECT_NEAR(n->getScaleY(), 0.5f, 1e-5);
+}
+
+TEST_F(ActionTest, InstantsShowHideFlipPlace) {
+    Node* n = addNode();
+    n->runAction(Sequence::create(Hide::create(), FlipX::create(true), Place::create({5, 6})));
+    run(1);
+    EXPECT_FALSE(n->isVisible());
+    EXPECT_TRUE(n->isFlipX());
+    EXPECT_EQ(n->getPosition(), Point(5, 6));
+}
+
+TEST_F(ActionTest, RemoveSelfAtTheEndOfASequenceRemovesWithCleanup) {
+    Node* n = addNode();
+    n->runAction(RepeatForever::create(MoveBy::create(1.0f, {1, 0})));
+    RefPtr<Node> child = Node::create();
+    n->addChild(child);
+    child->runAction(Sequence::create(DelayTime::create(0.1f), RemoveSelf::create()));
+    run(10);
+    EXPECT_EQ(n->getChildrenCount(), 0u);
+    EXPECT_EQ(child->numberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionTest, GameCodeInACallbackMayStopEverythingOnItsNode) {
+    Node* n = addNode();
+    Node* other = addNode();
+    other->runAction(MoveBy::create(1.0f, {10, 0}));
+    n->runAction(Sequence::create(DelayTime::create(0.1f), CallFuncN::create([other](Node* self) {
+                                      self->stopAllActions();
+                                      other->removeFromParentAndCleanup(true);
+                                      self->removeFromParentAndCleanup(true);
+                                  }),
+                                  mark("never")));
+    n->runAction(MoveBy::create(1.0f, {10, 0}));
+    run(30);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(scene()->getChildrenCount(), 0u);
+}
+
+TEST_F(ActionTest, ATargetReleasedMidRunTakesItsActionsWithIt) {
+    int calls = 0;
+    {
+        RefPtr<Node> loose = Node::create();
+        loose->runAction(RepeatForever::create(
+            Sequence::create(DelayTime::create(0.05f), CallFunc::create([&] { ++calls; }))));
+        scene()->addChild(loose);
+        run(6);
+        loose->removeFromParentAndCleanup(false); // actions survive, paused
+        run(6);
+    }
+    const int before = calls;
+    run(30); // the node is gone; nothing may run or crash
+    EXPECT_EQ(calls, before);
+    EXPECT_GE(before, 1);
+}
+
+TEST_F(ActionTest, ActionsOfANodeRemovedWithoutCleanupResumeWhenAddedAgain) {
+    RefPtr<Node> n = addNode();
+    n->runAction(MoveBy::create(1.0f, {60, 0}));
+    run(30);
+    n->removeFromParentAndCleanup(false);
+    run(30);
+    EXPECT_NEAR(n->getPositionX(), 30, 1e-3);
+    scene()->addChild(n);
+    run(30);
+    EXPECT_NEAR(n->getPositionX(), 60, 1e-3);
+}
+
+TEST_F(ActionTest, ZeroAndNegativeDurationsCompleteAtTheFirstUpdate) {
+    Node* n = addNode();
+    n->runAction(MoveBy::create(0, {5, 0}));
+    n->runAction(MoveBy::create(-1, {0, 5}));
+    n->runAction(RepeatForever::create(DelayTime::create(0))); // must not spin forever
+    run(1);
+    EXPECT_EQ(n->getPosition(), Point(5, 5));
+    EXPECT_EQ(n->numberOfRunningActions(), 1u);
+}
+
+TEST_F(ActionTest, PausedDirectorStopsActionsAndResumesWithoutAJump) {
+    Node* n = addNode();
+    n->runAction(MoveBy::create(1.0f, {60, 0}));
+    run(30);
+    Director::getInstance()->pause();
+    run(30);
+    EXPECT_NEAR(n->getPositionX(), 30, 1e-3);
+    Director::getInstance()->resume();
+    run(1); // dt 0 on the first frame after a resume
+    EXPECT_NEAR(n->getPositionX(), 30, 1e-3);
+    run(30);
+    EXPECT_NEAR(n->getPositionX(), 60, 1e-3);
+}
+
+TEST_F(ActionTest, StopByTagAndStopAll) {
+    Node* n = addNode();
+    Action* a = MoveBy::create(1.0f, {10, 0});
+    a->setTag(7);
+    n->runAction(a);
+    n->runAction(FadeOut::create(1.0f));
+    EXPECT_EQ(n->getActionByTag(7), a);
+    n->stopActionByTag(7);
+    EXPECT_EQ(n->getActionByTag(7), nullptr);
+    EXPECT_EQ(n->numberOfRunningActions(), 1u);
+    n->stopAllActions();
+    EXPECT_EQ(n->numberOfRunningActions(), 0u);
+    run(10);
+    EXPECT_EQ(n->getPositionX(), 0);
+    EXPECT_EQ(n->getOpacity(), 255);
+}
+
+} // namespace
+} // namespace zx

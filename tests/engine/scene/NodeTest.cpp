@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Node.h"
+#include "tests/support/EngineFixture.h"
+
+namespace zx {
+namespace {
+
+class NodeTest : public test::EngineFixture {};
+
+Node* sized(float w, float h) {
+    Node* n = Node::create();
+    n->setContentSize({w, h});
+    return n;
+}
+
+TEST_F(NodeTest, EqualZKeepsOrderOfArrivalAndReorderingGoesLast) {
+    Node* parent = Node::create();
+    std::vector<Node*> kids;
+    for (int i = 0; i < 4; ++i) {
+        kids.push_back(Node::create());
+        kids.back()->setTag(i);
+    }
+    parent->addChild(kids[0], 1);
+    parent->addChild(kids[1], 0);
+    parent->addChild(kids[2], 1);
+    parent->addChild(kids[3], -1);
+    auto tags = [&] {
+        std::vector<int> out;
+        for (const auto& c : parent->getChildren())
+            out.push_back(c->getTag());
+        return out;
+    };
+    EXPECT_EQ(tags(), (std::vector<int>{3, 1, 0, 2}));
+    parent->reorderChild(kids[0], 1);
+    EXPECT_EQ(tags(), (std::vector<int>{3, 1, 2, 0}));
+}
+
+TEST_F(NodeTest, GetChildByTagReturnsTheFirstInDrawingOrder) {
+    Node* parent = Node::create();
+    Node* back = Node::create();
+    Node* front = Node::create();
+    parent->addChild(front, 5, 70);
+    parent->addChild(back, 1, 70);
+    EXPECT_EQ(parent->getChildByTag(70), back);
+    parent->removeChildByTag(70);
+    EXPECT_EQ(parent->getChildByTag(70), front);
+    EXPECT_EQ(parent->getChildByTag(71), nullptr);
+}
+
+struct BoxCase {
+    const char* name;
+    Point anchor;
+    Point position;
+    float scaleX, scaleY, rotation;
+    bool flip;
+    Rect expected;
+};
+
+TEST_F(NodeTest, BoundingBoxAppliesAnchorScaleAndRotationButNotFlip) {
+    const std::vector<BoxCase> cases = {
+        {"bottom-left anchor", {0, 0}, {10, 20}, 1, 1, 0, false, {10, 20, 40, 56}},
+        {"centred anchor", {0.5f, 0.5f}, {100, 100}, 1, 1, 0, false, {80, 72, 40, 56}},
+        {"scaled about the anchor", {0.5f, 0}, {100, 0}, 0.5f, 2, 0, false, {90, 0, 20, 112}},
+        {"negative scale mirrors", {0, 0}, {0, 0}, -1, 1, 0, false, {-40, 0, 40, 56}},
+        {"quarter turn clockwise", {0, 0}, {0, 0}, 1, 1, 90, false, {0, -40, 56, 40}},
+        {"flip changes nothing", {0, 0}, {10, 20}, 1, 1, 0, true, {10, 20, 40, 56}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* n = sized(40, 56);
+        n->setAnchorPoint(c.anchor);
+        n->setPosition(c.position);
+        n->setScale(c.scaleX, c.scaleY);
+        n->setRotation(c.rotation);
+        n->setFlipX(c.flip);
+        const Rect box = n->boundingBox();
+        EXPECT_NEAR(box.origin.x, c.expected.origin.x, 1e-3);
+        EXPECT_NEAR(box.origin.y, c.expected.origin.y, 1e-3);
+        EXPECT_NEAR(box.size.width, c.expected.size.width, 1e-3);
+        EXPECT_NEAR(box.size.height, c.expected.size.height, 1e-3);
+    }
+}
+
+TEST_F(NodeTest, LayersIgnoreTheirAnchorForPosition) {
+    Layer* layer = Layer::create();
+    layer->setPosition({0, 534});
+    EXPECT_EQ(layer->getContentSize(), Size(320, 534));
+    const Rect box = layer->boundingBox();
+    EXPECT_FLOAT_EQ(box.origin.x, 0);
+    EXPECT_FLOAT_EQ(box.origin.y, 534);
+}
+
+TEST_F(NodeTest, ConvertsBetweenNodeAndWorldSpace) {
+    Node* outer = sized(100, 100);
+    outer->setPosition({50, 60});
+    outer->setScale(2);
+    Node* inner = sized(10, 10);
+    inner->setAnchorPoint({0.5f, 0.5f});
+    inner->setPosition({10, 10});
+    outer->addChild(inner);
+    scene()->addChild(outer);
+    const Point world = inner->convertToWorldSpace({0, 0});
+    EXPECT_NEAR(world.x, 50 + 2 * 5, 1e-4);
+    EXPECT_NEAR(world.y, 60 + 2 * 5, 1e-4);
+    const Point back = inner->convertToNodeSpace(world);
+    EXPECT_NEAR(back.x, 0, 1e-4);
+    EXPECT_NEAR(back.y, 0, 1e-4);
+    EXPECT_NEAR(inner->convertToNodeSpaceAR(world).x, -5, 1e-4);
+}
+
+TEST_F(NodeTest, DisplayedOpacityCascadesOnlyWhenTheParentCascades) {
+    Node* parent = Node::create();
+    Node* child = Node::create();
+    parent->addChild(child);
+    parent->setOpacity(128);
+    child->setOpacity(128);
+    EXPECT_EQ(child->getDisplayedOpacity(), 128);
+    parent->setCascadeOpacityEnabled(true);
+    EXPECT_EQ(child->getDisplayedOpacity(), 64);
+    parent->setColor({255, 0, 128});
+    parent->setCascadeColorEnabled(true);
+    EXPECT_EQ(child->getDisplayedColor(), Color3B(255, 0, 128));
+}
+
+class Hooked : public Node {
+public:
+    Hooked(std::vector<std::string>* log, std::string name) : log_(log), name_(std::move(name)) {}
+    void onEnter() override {
+        log_->push_back("enter " + name_);
+        Node::onEnter();
+    }
+    void onExit() override {
+        Node::onExit();
+        log_->push_back("exit " + name_);
+    }
+
+private:
+    std::vector<std::string>* log_;
+    std::string name_;
+};
+
+TEST_F(NodeTest, EnterAndExitHooksRunParentFirstOnEnter) {
+    std::vector<std::string> log;
+    auto* parent = autoreleased(new Hooked(&log, "parent"));
+    auto* child = autoreleased(new Hooked(&log, "child"));
+    parent->addChild(child);
+    EXPECT_FALSE(child->isRunning());
+    scene()->addChild(parent);
+    EXPECT_TRUE(child->isRunning());
+    scene()->removeChild(parent);
+    EXPECT_FALSE(child->isRunning());
+    EXPECT_EQ(log, (std::vector<std::string>{"enter parent", "enter child", "exit child",
+                                             "exit parent"}));
+}
+
+TEST_F(NodeTest, RemovingTwiceOrAddingToASecondParentIsHarmless) {
+    Node* a = Node::create();
+    Node* b = Node::create();
+    Node* child = Node::create();
+    a->addChild(child);
+    b->addChild(child); // refused: a node has one parent
+    EXPECT_EQ(child->getParent(), a);
+    EXPECT_EQ(b->getChildrenCount(), 0u);
+    a->removeChild(child);
+    a->removeChild(child);
+    child->removeFromParent();
+    EXPECT_EQ(a->getChildrenCount(), 0u);
+}
+
+TEST_F(NodeTest, ARemovedChildLivesUntilTheEndOfTheFrame) {
+    int deaths = 0;
+    struct Mortal : Node {
+        explicit Mortal(int* d) : deaths(d) {}
+        ~Mortal() override { ++*deaths; }
+        int* deaths;
+    };
+    Node* child = autoreleased(new Mortal(&deaths));
+    scene()->addChild(child);
+    AutoreleasePool::instance().drain();
+    scene()->removeChild(child);
+    EXPECT_EQ(deaths, 0);
+    EXPECT_FALSE(child->isRunning()); // still safe to look at
+    frame();
+    EXPECT_EQ(deaths, 1);
+}
+
+TEST_F(NodeTest, ReplaceSceneSwitchesAtTheEndOfTheFrameAndCleansUpTheOldOne) {
+    Node* n = Node::create();
+    scene()->addChild(n);
+    n->schedule([](float) {}, "tick", 1.0f);
+    RefPtr<Scene> old = scene();
+    Scene* next = Scene::create();
+    Director::getInstance()->replaceScene(next);
+    EXPECT_EQ(Director::getInstance()->getRunningScene(), old.get());
+    frame();
+    EXPECT_EQ(Director::getInstance()->getRunningScene(), next);
+    EXPECT_TRUE(next->isRunning());
+    EXPECT_FALSE(old->isRunning());
+    EXPECT_FALSE(n->isScheduled("tick"));
+}
+
+TEST_F(NodeTest, TheVirtualClockAdvancesWithFramesEvenWhilePaused) {
+    const double start = Clock::now();
+    Director::getInstance()->pause();
+    EXPECT_EQ(Director::getInstance()->stepSeconds(3.0), 180u);
+    EXPECT_NEAR(Clock::now() - start, 3.0, 1e-5);
+}
+
+TEST_F(NodeTest, DesignCoordinatesStretchEachAxis) {
+    Director* d = Director::getInstance();
+    d->setFrameSize(640, 534); // squashed window: exact fit, no letterbox
+    const Point p = d->convertToGL({320, 0});
+    EXPECT_FLOAT_EQ(p.x, 160);
+    EXPECT_FLOAT_EQ(p.y, 534);
+    const Point q = d->convertToGL({640, 534});
+    EXPECT_FLOAT_EQ(q.x, 320);
+    EXPECT_FLOAT_EQ(q.y, 0);
+}
+
+} // namespace
+} // namespace zx
