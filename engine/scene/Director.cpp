@@ -7,6 +7,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/display/Renderer.h"
 #include "engine/scene/Scene.h"
 
 namespace zx {
@@ -80,8 +81,13 @@ Point Director::convertToGL(const Point& windowPoint) const {
 }
 
 void Director::drawScene() {
-    if (renderer_ && runningScene_)
+    if (!renderer_)
+        return;
+    renderer_->setDesignSize(designSize_);
+    renderer_->beginFrame();
+    if (runningScene_)
         runningScene_->visit(*renderer_, AffineTransform::identity());
+    renderer_->endFrame();
 }
 
 void Director::mainLoop(float dt) {

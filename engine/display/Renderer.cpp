@@ -1,0 +1,75 @@
+#include "engine/display/Renderer.h"
+
+#include <algorithm>
+
+#include "engine/display/Texture2D.h"
+
+namespace zx {
+
+void Renderer::setDesignSize(const Size& size) {
+    if (size.width > 0 && size.height > 0)
+        designSize_ = size;
+}
+
+Point Renderer::designToPixel(const Point& p) const {
+    const Size target = getTargetPixelSize();
+    return {p.x * target.width / designSize_.width,
+            target.height - p.y * target.height / designSize_.height};
+}
+
+Rect Renderer::designRectToPixels(const Rect& r) const {
+    const Point a = designToPixel(r.origin);
+    const Point b = designToPixel({r.getMaxX(), r.getMaxY()});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+void Renderer::drawTexture(Texture2D* texture, const Rect& src, const Rect& dst,
+                           const AffineTransform& nodeToWorld, Color4B color, bool flipX,
+                           bool flipY, BlendMode blend) {
+    if (!texture || color.a == 0)
+        return;
+    const float w = static_cast<float>(texture->getPixelsWide());
+    const float h = static_cast<float>(texture->getPixelsHigh());
+    if (w <= 0 || h <= 0)
+        return;
+    float u0 = src.getMinX() / w, u1 = src.getMaxX() / w;
+    // Texture rows run downwards, node space upwards: the top of the picture
+    // (v0) belongs at the top of the destination.
+    float v0 = src.getMinY() / h, v1 = src.getMaxY() / h;
+    if (flipX)
+        std::swap(u0, u1);
+    if (flipY)
+        std::swap(v0, v1);
+    Quad q;
+    const Point corners[4] = {{dst.getMinX(), dst.getMinY()},
+                              {dst.getMaxX(), dst.getMinY()},
+                              {dst.getMaxX(), dst.getMaxY()},
+                              {dst.getMinX(), dst.getMaxY()}};
+    const float us[4] = {u0, u1, u1, u0};
+    const float vs[4] = {v1, v1, v0, v0};
+    for (int i = 0; i < 4; ++i) {
+        q.corners[i].position = nodeToWorld.apply(corners[i]);
+        q.corners[i].u = us[i];
+        q.corners[i].v = vs[i];
+        q.corners[i].color = color;
+    }
+    drawQuad(texture, q, blend);
+}
+
+void Renderer::fillRect(const Rect& rect, const AffineTransform& nodeToWorld, Color4B color,
+                        BlendMode blend) {
+    if (color.a == 0)
+        return;
+    Quad q;
+    const Point corners[4] = {{rect.getMinX(), rect.getMinY()},
+                              {rect.getMaxX(), rect.getMinY()},
+                              {rect.getMaxX(), rect.getMaxY()},
+                              {rect.getMinX(), rect.getMaxY()}};
+    for (int i = 0; i < 4; ++i) {
+        q.corners[i].position = nodeToWorld.apply(corners[i]);
+        q.corners[i].color = color;
+    }
+    drawQuad(nullptr, q, blend);
+}
+
+} // namespace zx

@@ -1,0 +1,179 @@
+#include "engine/display/SdlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/display/Texture2D.h"
+
+namespace zx {
+namespace {
+
+unsigned gNextSerial = 1;
+
+SDL_BlendMode sdlBlend(BlendMode mode) {
+    return mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+
+} // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool presentOnEnd, bool ownsRenderer)
+    : renderer_(renderer), presentOnEnd_(presentOnEnd), ownsRenderer_(ownsRenderer),
+      serial_(gNextSerial++) {
+    vertices_.reserve(4 * 512);
+    indices_.reserve(6 * 512);
+    refreshTargetSize();
+}
+
+SdlRenderer::~SdlRenderer() {
+    destroyRenderer();
+}
+
+void SdlRenderer::destroyRenderer() {
+    if (!renderer_)
+        return;
+    Texture2D::forgetRenderer(serial_);
+    if (ownsRenderer_)
+        SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+}
+
+void SdlRenderer::refreshTargetSize() {
+    int w = 0, h = 0;
+    if (!renderer_) {
+        targetSize_ = {};
+        return;
+    }
+    if (SDL_Texture* target = SDL_GetRenderTarget(renderer_))
+        SDL_QueryTexture(target, nullptr, nullptr, &w, &h);
+    else
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+    targetSize_ = {static_cast<float>(w), static_cast<float>(h)};
+}
+
+Size SdlRenderer::getTargetPixelSize() const {
+    return targetSize_;
+}
+
+void SdlRenderer::beginFrame() {
+    vertices_.clear();
+    indices_.clear();
+    drawCalls_ = 0;
+    quads_ = 0;
+    if (!renderer_)
+        return;
+    refreshTargetSize();
+    clips_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::endFrame() {
+    flush();
+    if (renderer_ && presentOnEnd_)
+        SDL_RenderPresent(renderer_);
+}
+
+void SdlRenderer::drawQuad(Texture2D* texture, const Quad& quad, BlendMode blend) {
+    if (!renderer_)
+        return;
+    SDL_Texture* sdlTexture = nullptr;
+    if (texture) {
+        sdlTexture = texture->textureFor(renderer_, serial_);
+        if (!sdlTexture)
+            return;
+    }
+    if (!vertices_.empty() && (sdlTexture != batchTexture_ ||
+                               (texture != nullptr) != batchTextured_ || blend != batchBlend_))
+        flush();
+    batchTexture_ = sdlTexture;
+    batchTextured_ = texture != nullptr;
+    batchBlend_ = blend;
+
+    const float sx = targetSize_.width / getDesignSize().width;
+    const float sy = targetSize_.height / getDesignSize().height;
+    const int base = static_cast<int>(vertices_.size());
+    for (const QuadVertex& c : quad.corners) {
+        SDL_Vertex v;
+        v.position = {c.position.x * sx, targetSize_.height - c.position.y * sy};
+        v.color = {c.color.r, c.color.g, c.color.b, c.color.a};
+        v.tex_coord = {c.u, c.v};
+        vertices_.push_back(v);
+    }
+    const int order[6] = {0, 1, 2, 0, 2, 3};
+    for (int i : order)
+        indices_.push_back(base + i);
+    ++quads_;
+}
+
+void SdlRenderer::flush() {
+    if (vertices_.empty() || !renderer_) {
+        vertices_.clear();
+        indices_.clear();
+        return;
+    }
+    if (batchTexture_)
+        SDL_SetTextureBlendMode(batchTexture_, sdlBlend(batchBlend_));
+    else
+        SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(batchBlend_));
+    if (SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(),
+                           static_cast<int>(vertices_.size()), indices_.data(),
+                           static_cast<int>(indices_.size())) != 0) {
+        static bool logged = false;
+        if (!logged) {
+            logged = true;
+            ZX_LOGE("SdlRenderer: drawing failed: %s", SDL_GetError());
+        }
+    }
+    ++drawCalls_;
+    vertices_.clear();
+    indices_.clear();
+}
+
+void SdlRenderer::pushClip(const Rect& designRect) {
+    flush();
+    const Rect px = designRectToPixels(designRect);
+    // Whole pixels that the rectangle covers at least half of.
+    const int x0 = static_cast<int>(std::lround(px.getMinX()));
+    const int y0 = static_cast<int>(std::lround(px.getMinY()));
+    const int x1 = static_cast<int>(std::lround(px.getMaxX()));
+    const int y1 = static_cast<int>(std::lround(px.getMaxY()));
+    SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    if (!clips_.empty()) {
+        SDL_Rect out;
+        if (SDL_IntersectRect(&clips_.back(), &r, &out) == SDL_TRUE)
+            r = out;
+        else
+            r = {0, 0, 0, 0};
+    }
+    clips_.push_back(r);
+    applyClip();
+}
+
+void SdlRenderer::popClip() {
+    if (clips_.empty())
+        return;
+    flush();
+    clips_.pop_back();
+    applyClip();
+}
+
+void SdlRenderer::applyClip() {
+    if (!renderer_)
+        return;
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    SDL_Rect r = clips_.back();
+    if (r.w <= 0 || r.h <= 0) {
+        // SDL reads an empty clip rectangle as "no clipping": clip to a pixel
+        // outside the target instead.
+        r = {-2, -2, 1, 1};
+    }
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+} // namespace zx

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <vector>
+
+#include <SDL.h>
+
+#include "engine/display/Renderer.h"
+
+namespace zx {
+
+// Draws through an SDL_Renderer with SDL_RenderGeometry: each quad is four
+// vertices and two triangles with vertex colours (colour and opacity
+// modulation), and consecutive quads of the same texture and blend mode go to
+// SDL in one call. The window runner makes one over its SDL_Renderer;
+// SurfaceRenderer makes one over a software renderer on a surface.
+//
+// The SDL_Renderer is borrowed unless ownsRenderer is set. Destroy this object
+// before the SDL_Renderer: it drops the GPU copies of textures made for it.
+// Do not give the SDL_Renderer a logical size: the design area is mapped onto
+// its output (or its render target) by this class.
+class SdlRenderer : public Renderer {
+public:
+    explicit SdlRenderer(SDL_Renderer* renderer, bool presentOnEnd = true,
+                         bool ownsRenderer = false);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void beginFrame() override;
+    void endFrame() override;
+    void drawQuad(Texture2D* texture, const Quad& quad, BlendMode blend) override;
+    void pushClip(const Rect& designRect) override;
+    void popClip() override;
+    Size getTargetPixelSize() const override;
+
+    // Sends what is queued to SDL now (before reading pixels or switching the
+    // render target).
+    void flush();
+    // The target size is read at each beginFrame; call this after changing
+    // the render target in between.
+    void refreshTargetSize();
+    void setClearColor(Color4B color) { clearColor_ = color; }
+
+    SDL_Renderer* getSdlRenderer() const { return renderer_; }
+    unsigned getSerial() const { return serial_; }
+    // SDL calls made for drawing since the frame began (batching shows here).
+    unsigned getDrawCallCount() const { return drawCalls_; }
+    unsigned getQuadCount() const { return quads_; }
+
+protected:
+    // Drops the GPU copies made for this renderer and, when owned, destroys
+    // the SDL_Renderer; nothing is drawn afterwards.
+    void destroyRenderer();
+
+private:
+    void applyClip();
+
+    SDL_Renderer* renderer_;
+    bool presentOnEnd_;
+    bool ownsRenderer_;
+    unsigned serial_;
+    Size targetSize_;
+    Color4B clearColor_{0, 0, 0, 255};
+    std::vector<SDL_Rect> clips_;
+
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    SDL_Texture* batchTexture_ = nullptr;
+    bool batchTextured_ = false;
+    BlendMode batchBlend_ = BlendMode::Normal;
+    unsigned drawCalls_ = 0;
+    unsigned quads_ = 0;
+};
+
+} // namespace zx

@@ -1,0 +1,147 @@
+#include "engine/display/Texture2D.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <SDL.h>
+
+#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+
+namespace zx {
+namespace {
+
+Texture2D::PixelFormat gDefaultAlphaFormat = Texture2D::PixelFormat::RGBA8888;
+
+// Every texture alive, so that a renderer going away can drop its GPU copies.
+std::vector<Texture2D*>& liveTextures() {
+    static std::vector<Texture2D*> textures;
+    return textures;
+}
+
+bool surfaceHasAlpha(SDL_Surface* s) {
+    if (SDL_ISPIXELFORMAT_ALPHA(s->format->format))
+        return true;
+    if (s->format->palette) {
+        for (int i = 0; i < s->format->palette->ncolors; ++i)
+            if (s->format->palette->colors[i].a != 255)
+                return true;
+    }
+    return SDL_HasColorKey(s) == SDL_TRUE;
+}
+
+// 8 bits to the 4 a 16-bit texture keeps, and back to the byte it shows.
+std::uint8_t to4Bits(std::uint8_t v) {
+    return static_cast<std::uint8_t>(((v * 15 + 127) / 255) * 17);
+}
+
+} // namespace
+
+void Texture2D::setDefaultAlphaPixelFormat(PixelFormat format) {
+    gDefaultAlphaFormat = format;
+}
+
+Texture2D::PixelFormat Texture2D::defaultAlphaPixelFormat() {
+    return gDefaultAlphaFormat;
+}
+
+Texture2D* Texture2D::createWithSurface(SDL_Surface* surface, const std::string& name,
+                                        bool applyDefaultFormat) {
+    if (!surface || surface->w <= 0 || surface->h <= 0) {
+        ZX_LOGE("Texture2D: no pixels for \"%s\"", name.c_str());
+        return nullptr;
+    }
+    const bool alpha = surfaceHasAlpha(surface);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) {
+        ZX_LOGE("Texture2D: cannot convert \"%s\": %s", name.c_str(), SDL_GetError());
+        return nullptr;
+    }
+    PixelFormat format = PixelFormat::RGBA8888;
+    if (applyDefaultFormat && alpha && gDefaultAlphaFormat == PixelFormat::RGBA4444) {
+        format = PixelFormat::RGBA4444;
+        SDL_LockSurface(rgba);
+        for (int y = 0; y < rgba->h; ++y) {
+            auto* row = static_cast<std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
+            for (int i = 0; i < rgba->w * 4; ++i)
+                row[i] = to4Bits(row[i]);
+        }
+        SDL_UnlockSurface(rgba);
+    }
+    return autoreleased(new Texture2D(rgba, name, format, alpha));
+}
+
+Texture2D* Texture2D::createWithPixels(const std::uint8_t* rgba, int width, int height,
+                                       const std::string& name) {
+    if (!rgba || width <= 0 || height <= 0)
+        return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        ZX_LOGE("Texture2D: cannot make %d x %d pixels: %s", width, height, SDL_GetError());
+        return nullptr;
+    }
+    for (int y = 0; y < height; ++y)
+        std::memcpy(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch, rgba + y * width * 4,
+                    static_cast<std::size_t>(width) * 4);
+    return autoreleased(new Texture2D(s, name, PixelFormat::RGBA8888, true));
+}
+
+Texture2D::Texture2D(SDL_Surface* surface, const std::string& name, PixelFormat format,
+                     bool hasAlpha)
+    : surface_(surface), name_(name), format_(format), hasAlpha_(hasAlpha), width_(surface->w),
+      height_(surface->h) {
+    scale_ = Director::getInstance()->getContentScaleFactor();
+    if (!(scale_ > 0))
+        scale_ = 1;
+    contentSize_ = {width_ / scale_, height_ / scale_};
+    liveTextures().push_back(this);
+}
+
+Texture2D::~Texture2D() {
+    auto& live = liveTextures();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    for (const GpuCopy& copy : copies_)
+        if (copy.texture)
+            SDL_DestroyTexture(copy.texture);
+    SDL_FreeSurface(surface_);
+}
+
+Color4B Texture2D::pixelAt(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+        return {0, 0, 0, 0};
+    const auto* p =
+        static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch + x * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+SDL_Texture* Texture2D::textureFor(SDL_Renderer* renderer, unsigned serial) {
+    for (const GpuCopy& copy : copies_)
+        if (copy.serial == serial)
+            return copy.texture;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, surface_);
+    if (!t) {
+        ZX_LOGE("Texture2D: cannot upload \"%s\": %s", name_.c_str(), SDL_GetError());
+        // Remember the failure so that it is not retried (and logged) every frame.
+    }
+    if (t)
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    copies_.push_back({serial, t});
+    return t;
+}
+
+void Texture2D::forgetRenderer(unsigned serial) {
+    for (Texture2D* texture : liveTextures()) {
+        auto& copies = texture->copies_;
+        for (auto it = copies.begin(); it != copies.end();) {
+            if (it->serial == serial) {
+                if (it->texture)
+                    SDL_DestroyTexture(it->texture);
+                it = copies.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+} // namespace zx
