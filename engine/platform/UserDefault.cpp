@@ -1,0 +1,444 @@
+#include "engine/platform/UserDefault.h"
+
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
+namespace zx {
+namespace {
+
+constexpr std::string_view kHeader = "ZXSTORE 1\n";
+constexpr std::string_view kEndPrefix = "END ";
+
+std::unique_ptr<UserDefault> gStore;
+std::string gFolder;
+
+constexpr std::array<std::uint32_t, 256> makeCrcTable() {
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t i = 0; i < 256; ++i) {
+        std::uint32_t c = i;
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[i] = c;
+    }
+    return table;
+}
+
+std::uint32_t crc32(std::string_view data) {
+    static constexpr auto table = makeCrcTable();
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (unsigned char byte : data)
+        c = table[(c ^ byte) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+const char kHex[] = "0123456789abcdef";
+
+void escapeInto(std::string& out, std::string_view text) {
+    for (unsigned char c : text) {
+        switch (c) {
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            if (c < 0x20 || c == 0x7f) {
+                out += "\\x";
+                out += kHex[c >> 4];
+                out += kHex[c & 0xF];
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+    }
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+bool unescape(std::string_view text, std::string& out) {
+    out.clear();
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '\\') {
+            out += c;
+            continue;
+        }
+        if (++i == text.size())
+            return false;
+        switch (text[i]) {
+        case '\\':
+            out += '\\';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case 'x': {
+            if (i + 2 >= text.size())
+                return false;
+            const int hi = hexDigit(text[i + 1]);
+            const int lo = hexDigit(text[i + 2]);
+            if (hi < 0 || lo < 0)
+                return false;
+            out += static_cast<char>(hi * 16 + lo);
+            i += 2;
+            break;
+        }
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string serialise(const std::map<std::string, std::string>& entries) {
+    std::string out(kHeader);
+    for (const auto& [key, value] : entries) {
+        escapeInto(out, key);
+        out += '\t';
+        escapeInto(out, value);
+        out += '\n';
+    }
+    char end[48];
+    std::snprintf(end, sizeof end, "END %zu %08x\n", entries.size(),
+                  static_cast<unsigned>(crc32(out)));
+    out += end;
+    return out;
+}
+
+// Reads a store file's text into entries; on failure says why in reason and
+// leaves entries untouched.
+bool parse(std::string_view content, std::map<std::string, std::string>& entries,
+           const char*& reason) {
+    if (content.size() < kHeader.size() || content.substr(0, kHeader.size()) != kHeader) {
+        reason = "no store header";
+        return false;
+    }
+    if (content.back() != '\n') {
+        reason = "cut off (no closing line)";
+        return false;
+    }
+    const std::size_t lastStart = content.rfind('\n', content.size() - 2) + 1;
+    const std::string_view body = content.substr(0, lastStart);
+    const std::string_view last = content.substr(lastStart, content.size() - 1 - lastStart);
+    if (last.substr(0, kEndPrefix.size()) != kEndPrefix) {
+        reason = "cut off (no closing line)";
+        return false;
+    }
+    const std::string_view tail = last.substr(kEndPrefix.size());
+    const std::size_t space = tail.find(' ');
+    if (space == std::string_view::npos || space == 0 || tail.size() - space - 1 != 8) {
+        reason = "bad closing line";
+        return false;
+    }
+    std::size_t expectedCount = 0;
+    for (char c : tail.substr(0, space)) {
+        if (c < '0' || c > '9' || expectedCount > (SIZE_MAX - 9) / 10) {
+            reason = "bad closing line";
+            return false;
+        }
+        expectedCount = expectedCount * 10 + static_cast<std::size_t>(c - '0');
+    }
+    std::uint32_t expectedCrc = 0;
+    for (char c : tail.substr(space + 1)) {
+        const int d = hexDigit(c);
+        if (d < 0) {
+            reason = "bad closing line";
+            return false;
+        }
+        expectedCrc = expectedCrc * 16 + static_cast<std::uint32_t>(d);
+    }
+    if (crc32(body) != expectedCrc) {
+        reason = "checksum mismatch";
+        return false;
+    }
+
+    std::map<std::string, std::string> read;
+    std::size_t lines = 0;
+    std::size_t pos = kHeader.size();
+    std::string key, value;
+    while (pos < body.size()) {
+        const std::size_t eol = body.find('\n', pos);
+        const std::string_view line = body.substr(pos, eol - pos);
+        pos = eol + 1;
+        ++lines;
+        const std::size_t tab = line.find('\t');
+        if (tab == std::string_view::npos || line.find('\t', tab + 1) != std::string_view::npos ||
+            !unescape(line.substr(0, tab), key) || !unescape(line.substr(tab + 1), value)) {
+            reason = "bad entry line";
+            return false;
+        }
+        if (!read.emplace(key, value).second) {
+            reason = "repeated key";
+            return false;
+        }
+    }
+    if (lines != expectedCount) {
+        reason = "entry count mismatch";
+        return false;
+    }
+    entries.swap(read);
+    return true;
+}
+
+enum class ReadResult { Missing, Failed, Read };
+
+ReadResult readFile(const std::string& path, std::string& out) {
+    out.clear();
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+    char buffer[64 * 1024];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        out.append(buffer, n);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    return failed ? ReadResult::Failed : ReadResult::Read;
+}
+
+bool writeAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+bool fsyncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+std::string numberText(double value) {
+    char buffer[40];
+    for (int precision : {15, 16, 17}) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", precision, value);
+        if (std::strtod(buffer, nullptr) == value)
+            break;
+    }
+    return buffer;
+}
+
+} // namespace
+
+UserDefault* UserDefault::getInstance() {
+    if (!gStore)
+        gStore = std::make_unique<UserDefault>(
+            gFolder.empty() ? FileUtils::getInstance()->getWritablePath() : gFolder);
+    return gStore.get();
+}
+
+void UserDefault::resetInstance(const std::string& folder) {
+    gStore.reset();
+    gFolder = folder;
+}
+
+UserDefault::UserDefault(const std::string& folder) : folder_(folder.empty() ? "." : folder) {
+    if (folder_.size() > 1 && folder_.back() == '/')
+        folder_.pop_back();
+    path_ = folder_ + "/" + kFileName;
+    open();
+}
+
+void UserDefault::open() {
+    const std::string tmp = path_ + ".tmp";
+    const std::string bak = path_ + ".bak";
+    struct stat st;
+    if (::stat(tmp.c_str(), &st) == 0) {
+        // A flush that never finished; the store it belongs to is still intact.
+        ZX_LOGW("UserDefault: removing the unfinished \"%s\"", tmp.c_str());
+        ::unlink(tmp.c_str());
+    }
+
+    std::string content;
+    const char* reason = "";
+    const ReadResult main = readFile(path_, content);
+    if (main == ReadResult::Read && parse(content, entries_, reason)) {
+        source_ = Source::Main;
+        mainIsGood_ = true;
+        return;
+    }
+    if (main == ReadResult::Read)
+        ZX_LOGE("UserDefault: \"%s\" is damaged (%s)", path_.c_str(), reason);
+    else if (main == ReadResult::Failed)
+        ZX_LOGE("UserDefault: cannot read \"%s\": %s", path_.c_str(), std::strerror(errno));
+
+    const ReadResult backup = readFile(bak, content);
+    if (backup == ReadResult::Read && parse(content, entries_, reason)) {
+        source_ = Source::Backup;
+        ZX_LOGW("UserDefault: using the backup \"%s\" (%zu entries)", bak.c_str(), entries_.size());
+        return;
+    }
+    if (backup == ReadResult::Read)
+        ZX_LOGE("UserDefault: the backup \"%s\" is damaged too (%s)", bak.c_str(), reason);
+    source_ = Source::Empty;
+    if (main == ReadResult::Missing && backup == ReadResult::Missing)
+        ZX_LOGI("UserDefault: no store in \"%s\" yet, starting empty", folder_.c_str());
+    else
+        ZX_LOGE("UserDefault: no good store file, starting empty");
+}
+
+std::string UserDefault::getStringForKey(const std::string& key,
+                                         const std::string& defaultValue) const {
+    auto it = entries_.find(key);
+    return it == entries_.end() ? defaultValue : it->second;
+}
+
+void UserDefault::setStringForKey(const std::string& key, const std::string& value) {
+    change(key, value);
+}
+
+int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) const {
+    auto it = entries_.find(key);
+    if (it == entries_.end() || it->second.empty())
+        return defaultValue;
+    errno = 0;
+    char* end = nullptr;
+    const long v = std::strtol(it->second.c_str(), &end, 10);
+    if (*end != '\0' || errno == ERANGE || v < INT_MIN || v > INT_MAX)
+        return defaultValue;
+    return static_cast<int>(v);
+}
+
+void UserDefault::setIntegerForKey(const std::string& key, int value) {
+    change(key, std::to_string(value));
+}
+
+bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) const {
+    auto it = entries_.find(key);
+    if (it == entries_.end())
+        return defaultValue;
+    if (it->second == "true")
+        return true;
+    if (it->second == "false")
+        return false;
+    return defaultValue;
+}
+
+void UserDefault::setBoolForKey(const std::string& key, bool value) {
+    change(key, value ? "true" : "false");
+}
+
+double UserDefault::getDoubleForKey(const std::string& key, double defaultValue) const {
+    auto it = entries_.find(key);
+    if (it == entries_.end() || it->second.empty())
+        return defaultValue;
+    char* end = nullptr;
+    const double v = std::strtod(it->second.c_str(), &end);
+    return *end == '\0' ? v : defaultValue;
+}
+
+void UserDefault::setDoubleForKey(const std::string& key, double value) {
+    change(key, numberText(value));
+}
+
+void UserDefault::deleteValueForKey(const std::string& key) {
+    if (entries_.erase(key) != 0)
+        dirty_ = true;
+}
+
+void UserDefault::change(const std::string& key, std::string value) {
+    auto it = entries_.find(key);
+    if (it != entries_.end()) {
+        if (it->second == value)
+            return;
+        it->second = std::move(value);
+    } else {
+        entries_.emplace(key, std::move(value));
+    }
+    dirty_ = true;
+}
+
+bool UserDefault::flush() {
+    if (!dirty_)
+        return true;
+    if (!FileUtils::createDirectory(folder_)) {
+        ZX_LOGE("UserDefault: cannot create the folder \"%s\"; changes kept in memory",
+                folder_.c_str());
+        return false;
+    }
+    const std::string tmp = path_ + ".tmp";
+    const std::string bak = path_ + ".bak";
+    const std::string content = serialise(entries_);
+
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        ZX_LOGE("UserDefault: cannot create \"%s\": %s", tmp.c_str(), std::strerror(errno));
+        return false;
+    }
+    bool ok = writeAll(fd, content) && ::fsync(fd) == 0;
+    const int writeErrno = errno;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok) {
+        ZX_LOGE("UserDefault: cannot write \"%s\": %s; changes kept in memory", tmp.c_str(),
+                std::strerror(writeErrno));
+        ::unlink(tmp.c_str());
+        return false;
+    }
+
+    if (mainIsGood_) {
+        if (::rename(path_.c_str(), bak.c_str()) == 0)
+            mainIsGood_ = false; // there is no main file until the next rename
+        else if (errno != ENOENT)
+            ZX_LOGW("UserDefault: cannot keep \"%s\" as the backup: %s", path_.c_str(),
+                    std::strerror(errno));
+    }
+    if (::rename(tmp.c_str(), path_.c_str()) != 0) {
+        ZX_LOGE("UserDefault: cannot replace \"%s\": %s; changes kept in memory", path_.c_str(),
+                std::strerror(errno));
+        ::unlink(tmp.c_str());
+        fsyncFolder(folder_);
+        return false;
+    }
+    if (!fsyncFolder(folder_))
+        ZX_LOGW("UserDefault: cannot flush the folder \"%s\": %s", folder_.c_str(),
+                std::strerror(errno));
+    mainIsGood_ = true;
+    dirty_ = false;
+    return true;
+}
+
+} // namespace zx

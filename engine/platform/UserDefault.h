@@ -1,0 +1,98 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace zx {
+
+// The settings store: text entries by key, kept in one file of the writable
+// folder. The game keeps every saved record here, so the store must never
+// lose a flushed entry and must never be made worse by reading it.
+//
+// Durability. flush() writes the whole store to "UserDefault.store.tmp"
+// beside the store, fsyncs it, moves the current good "UserDefault.store" to
+// "UserDefault.store.bak", renames the new file over "UserDefault.store" and
+// fsyncs the folder. A crash at any point leaves either the new file, or the
+// previous one as the backup (the temporary file is removed at the next open).
+// flush() writes only when something really changed since the last flush; a
+// damaged file that was merely read is left exactly as it is.
+//
+// Opening never fails: a missing, truncated, damaged or garbage main file is
+// logged and the backup is read; if that is no good either the store starts
+// empty. A damaged main file is never rotated into the backup, so the good
+// backup survives until a good file replaces it.
+//
+// File format, version 1 (UTF-8 text, '\n' line ends, no other line breaks):
+//
+//     ZXSTORE 1
+//     <key>\t<value>          one line per entry, sorted by key
+//     ...
+//     END <entries> <crc>
+//
+// Keys and values are escaped so that neither holds a raw tab or line break:
+// "\\" for a backslash, "\t", "\n", "\r", and "\xHH" (two lowercase hex
+// digits) for every other byte below 0x20 and for 0x7f; every other byte,
+// UTF-8 included, is written as it is. <entries> is the decimal number of
+// entry lines; <crc> is the CRC-32 (IEEE 802.3, as zlib computes it) of every
+// byte before the END line, as eight lowercase hex digits. The END line ends
+// with '\n' and is the last thing in the file. A file that breaks any of this
+// rule (a missing END line, a wrong count or CRC, a bad escape, a line without
+// a tab, a repeated key) is damaged and is not read at all.
+class UserDefault final {
+public:
+    // Where the last open found its entries.
+    enum class Source { Main, Backup, Empty };
+
+    static constexpr const char* kFileName = "UserDefault.store";
+
+    // The process's store, in FileUtils' writable folder unless tests chose
+    // another folder with resetInstance.
+    static UserDefault* getInstance();
+    // Drops the current store without flushing; the next getInstance() opens
+    // the store in folder (or in the writable folder when folder is empty).
+    static void resetInstance(const std::string& folder = {});
+
+    // Opens (reads) the store file in folder; nothing is written.
+    explicit UserDefault(const std::string& folder);
+    UserDefault(const UserDefault&) = delete;
+    UserDefault& operator=(const UserDefault&) = delete;
+
+    std::string getStringForKey(const std::string& key, const std::string& defaultValue = {}) const;
+    void setStringForKey(const std::string& key, const std::string& value);
+
+    // Stored as decimal texts; a missing entry or one that does not read as
+    // the asked kind gives the default.
+    int getIntegerForKey(const std::string& key, int defaultValue = 0) const;
+    void setIntegerForKey(const std::string& key, int value);
+    bool getBoolForKey(const std::string& key, bool defaultValue = false) const;
+    void setBoolForKey(const std::string& key, bool value);
+    double getDoubleForKey(const std::string& key, double defaultValue = 0.0) const;
+    void setDoubleForKey(const std::string& key, double value);
+
+    bool hasKey(const std::string& key) const { return entries_.count(key) != 0; }
+    void deleteValueForKey(const std::string& key);
+
+    // Makes every change durable (see above). True when nothing needed writing
+    // or the write succeeded; false (and a log line) when it failed, in which
+    // case the changes stay in memory and the next flush tries again.
+    bool flush();
+
+    Source loadedFrom() const { return source_; }
+    const std::string& getFilePath() const { return path_; }
+    std::size_t count() const { return entries_.size(); }
+
+private:
+    void open();
+    void change(const std::string& key, std::string value);
+
+    std::string folder_;
+    std::string path_;
+    std::map<std::string, std::string> entries_;
+    Source source_ = Source::Empty;
+    // The main file on disk is a good store file (read or written by us), so a
+    // flush may keep it as the backup.
+    bool mainIsGood_ = false;
+    bool dirty_ = false;
+};
+
+} // namespace zx
