@@ -8,6 +8,8 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/display/Renderer.h"
+#include "engine/input/KeypadDispatcher.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Scene.h"
 
 namespace zx {
@@ -19,8 +21,9 @@ Director* Director::getInstance() {
 }
 
 Director::Director()
-    : scheduler_(std::make_unique<Scheduler>()), actionManager_(std::make_unique<ActionManager>()) {
-}
+    : scheduler_(std::make_unique<Scheduler>()), actionManager_(std::make_unique<ActionManager>()),
+      touchDispatcher_(std::make_unique<TouchDispatcher>()),
+      keypadDispatcher_(std::make_unique<KeypadDispatcher>()) {}
 
 void Director::runWithScene(Scene* scene) {
     if (!scene)
@@ -130,6 +133,10 @@ void Director::reset() {
         old->cleanup();
     }
     nextScene_ = nullptr;
+    touchDispatcher_->cancelAllTouches();
+    touchDispatcher_->removeAllDelegates();
+    touchDispatcher_->setDispatchEvents(true);
+    keypadDispatcher_->removeAllDelegates();
     actionManager_->removeAllActions();
     scheduler_->unscheduleAll();
     AutoreleasePool::instance().drain();

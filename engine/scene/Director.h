@@ -8,9 +8,11 @@
 namespace zx {
 
 class ActionManager;
+class KeypadDispatcher;
 class Renderer;
 class Scene;
 class Scheduler;
+class TouchDispatcher;
 
 // How the design area maps to the window. Exact fit stretches each axis on its
 // own (no letterbox, no cropping), which is what the game asks for.
@@ -69,6 +71,9 @@ public:
 
     Scheduler* getScheduler() const { return scheduler_.get(); }
     ActionManager* getActionManager() const { return actionManager_.get(); }
+    // Input reaches the game through these, between frames, paused or not.
+    TouchDispatcher* getTouchDispatcher() const { return touchDispatcher_.get(); }
+    KeypadDispatcher* getKeypadDispatcher() const { return keypadDispatcher_.get(); }
 
     // Null draws nothing (headless runs).
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
@@ -95,6 +100,8 @@ private:
     RefPtr<Scene> nextScene_;
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actionManager_;
+    std::unique_ptr<TouchDispatcher> touchDispatcher_;
+    std::unique_ptr<KeypadDispatcher> keypadDispatcher_;
     Renderer* renderer_ = nullptr;
     bool paused_ = false;
     bool resumed_ = false;
