@@ -5,10 +5,13 @@
 #include "tools/assetgen/Sounds.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -114,6 +117,31 @@ TEST(SoundManifest, WavBytesCarryAPlainPcmHeader) {
     EXPECT_EQ(u32(40), 10u);
     EXPECT_EQ(static_cast<int16_t>(u16(50)), 32767);
     EXPECT_EQ(static_cast<int16_t>(u16(52)), -32768);
+}
+
+TEST(SoundManifest, CommandWritesEveryFileOrStopsAtTheBadLine) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("zx_sounds_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const auto write = [&](const std::string& text) {
+        std::ofstream(dir / "sounds.tsv", std::ios::binary) << text;
+    };
+    write("a.wav\tsfx\ttone f=440 len=0.1\nb.mp3\tmusic\tseq notes=A4,C5 step=1\n");
+    EXPECT_EQ(runSoundsCommand((dir / "sounds.tsv").string(), (dir / "out").string()), 0);
+    EXPECT_TRUE(fs::is_regular_file(dir / "out" / "data" / "a.wav"));
+    EXPECT_EQ(fs::file_size(dir / "out" / "data" / "b.wav"), 44u + 2u * 2 * kSoundSampleRate);
+
+    write("c.wav\tsfx\ttone f=440 len=0.1\nd.wav\tsfx\ttone len=0.1\n");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(runSoundsCommand((dir / "sounds.tsv").string(), (dir / "bad").string()), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "sounds.tsv:2: tone needs f=\n");
+    EXPECT_FALSE(fs::exists(dir / "bad")) << "nothing is written from a bad manifest";
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(runSoundsCommand((dir / "none.tsv").string(), (dir / "bad").string()), 1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot read"), std::string::npos);
+    fs::remove_all(dir);
 }
 
 } // namespace
