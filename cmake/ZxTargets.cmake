@@ -23,6 +23,11 @@ function(zx_test)
     ZX_SOURCE_DIR=${PROJECT_SOURCE_DIR}
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     ${T_ENV})
+  # ENVIRONMENT must reach the test as one list, but gtest_discover_tests'
+  # generated scripts re-split it several times over (CMake 3.25); unescaped,
+  # only the first variable would be set. This many backslashes survive
+  # exactly down to the final set_tests_properties.
+  string(REPLACE ";" "\\\\\\\\\\\\\;" env "${env}")
   if(T_RESOURCES AND TARGET zx_assets)
     add_dependencies(${T_NAME} zx_assets)
   endif()
