@@ -12,6 +12,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "tests/engine/platform/ScopedEnv.h"
 #include "tests/engine/platform/TempDir.h"
 
 namespace zx {
@@ -211,9 +212,7 @@ TEST_F(AudioEngineTest, WithoutADeviceEveryCallIsHarmless) {
 // With no device the mixer cannot open: the engine goes silent by itself.
 TEST_F(AudioEngineTest, AnAudioDeviceThatCannotOpenLeavesTheEngineSilent) {
     AudioEngine::end();
-    const char* old = std::getenv("SDL_AUDIODRIVER");
-    const std::string saved = old ? old : "";
-    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    test::ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
     AudioEngine* audio = AudioEngine::getInstance();
     EXPECT_FALSE(audio->isDeviceOpen());
     EXPECT_EQ(audio->playEffect("btn1.wav"), 0u);
@@ -221,7 +220,6 @@ TEST_F(AudioEngineTest, AnAudioDeviceThatCannotOpenLeavesTheEngineSilent) {
     EXPECT_FALSE(audio->isBackgroundMusicPlaying());
     EXPECT_FALSE(logged_.empty());
     AudioEngine::end();
-    ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
 }
 
 } // namespace

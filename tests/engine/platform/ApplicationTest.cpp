@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/engine/platform/ScopedEnv.h"
+
 namespace zx {
 namespace {
 
@@ -49,17 +51,15 @@ TEST(Application, TheLanguageCodeComesFromTheEnvironment) {
         {"", "", "", "en"},
     };
     TestApp app;
-    ::unsetenv("LC_MESSAGES");
+    test::ScopedEnv language("LANGUAGE", nullptr), lcAll("LC_ALL", nullptr),
+        messages("LC_MESSAGES", nullptr), lang("LANG", nullptr);
     for (const auto& c : cases) {
-        ::setenv("LANGUAGE", c.language, 1);
-        ::setenv("LC_ALL", c.lcAll, 1);
-        ::setenv("LANG", c.lang, 1);
+        language.set(c.language);
+        lcAll.set(c.lcAll);
+        lang.set(c.lang);
         EXPECT_EQ(app.getCurrentLanguageCode(), c.code)
             << c.language << "|" << c.lcAll << "|" << c.lang;
     }
-    ::unsetenv("LANGUAGE");
-    ::unsetenv("LC_ALL");
-    ::unsetenv("LANG");
 }
 
 } // namespace

@@ -8,34 +8,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/Log.h"
+#include "tests/engine/platform/ScopedEnv.h"
 #include "tests/engine/platform/TempDir.h"
 
 namespace zx {
 namespace {
 
-// Restores an environment variable when the test ends.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name))
-            old_ = old, had_ = true;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (had_)
-            ::setenv(name_, old_.c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::string old_;
-    bool had_ = false;
-};
+using test::ScopedEnv;
 
 class FileUtilsTest : public ::testing::Test {
 protected:

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/Log.h"
+#include "tests/engine/platform/ScopedEnv.h"
 
 namespace zx {
 namespace {
@@ -30,7 +31,7 @@ TEST(MessageBox, WithoutAWindowTheBoxIsLoggedAndRecorded) {
 
 // The offscreen driver has a window but no screen: the box must not block.
 TEST(MessageBox, AnOffscreenWindowDoesNotBlock) {
-    ASSERT_EQ(SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1), 0);
+    test::ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     SDL_Window* window = SDL_CreateWindow("t", 0, 0, 32, 32, SDL_WINDOW_HIDDEN);
     ASSERT_NE(window, nullptr) << SDL_GetError();
