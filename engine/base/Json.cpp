@@ -69,8 +69,12 @@ cJSON* toJson(const Ref* value, int depth, std::string_view where) {
         }
         return cJSON_CreateRaw(numberText(d).c_str());
     }
-    if (auto* s = dynamic_cast<const String*>(value))
+    if (auto* s = dynamic_cast<const String*>(value)) {
+        if (s->getString().find('\0') != std::string::npos)
+            ZX_LOGW("Json: \"%.*s\" holds a NUL byte; the text is cut there",
+                    static_cast<int>(where.size()), where.data());
         return cJSON_CreateString(s->getCString());
+    }
     if (auto* b = dynamic_cast<const Bool*>(value))
         return cJSON_CreateBool(b->getValue());
     if (auto* a = dynamic_cast<const Array*>(value)) {

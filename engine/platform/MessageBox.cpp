@@ -16,10 +16,11 @@ constexpr std::size_t kMaxRecorded = 256;
 constexpr Uint32 kMaxWindowId = 64;
 
 std::deque<MessageBox::Shown> gRecorded;
+bool gInteractive = true;
 
 // The window to put the box on, or null when no real window is on screen.
 SDL_Window* screenWindow() {
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
+    if (!gInteractive || SDL_WasInit(SDL_INIT_VIDEO) == 0)
         return nullptr;
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)
@@ -42,6 +43,10 @@ void MessageBox::show(const std::string& message, const std::string& title) {
                                      window) != 0)
             ZX_LOGW("MessageBox: cannot show it: %s", SDL_GetError());
     }
+}
+
+void MessageBox::setInteractive(bool interactive) {
+    gInteractive = interactive;
 }
 
 std::vector<MessageBox::Shown> MessageBox::recorded() {

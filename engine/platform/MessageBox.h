@@ -19,6 +19,10 @@ public:
 
     static void show(const std::string& message, const std::string& title);
 
+    // False keeps boxes off the screen even with a real window (a program
+    // driven by a script or the autoplay bot must never stop on a modal box).
+    static void setInteractive(bool interactive);
+
     // Every box asked for since the last clear (the oldest are dropped past a
     // few hundred), whether or not it went to the screen.
     static std::vector<Shown> recorded();

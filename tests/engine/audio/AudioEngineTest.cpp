@@ -151,6 +151,10 @@ TEST_F(AudioEngineTest, MusicPausesResumesAndStops) {
     EXPECT_FALSE(audio_->isBackgroundMusicPlaying());
     audio_->resumeBackgroundMusic(); // nothing to resume: harmless
     EXPECT_FALSE(audio_->isBackgroundMusicPlaying());
+    audio_->playBackgroundMusic("main.mp3", true);
+    audio_->pauseBackgroundMusic();
+    audio_->playBackgroundMusic("main.mp3", true); // a new play is not paused
+    EXPECT_TRUE(audio_->isBackgroundMusicPlaying());
 }
 
 TEST_F(AudioEngineTest, VolumesAreClampedAndReachTheMixer) {

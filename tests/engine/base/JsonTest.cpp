@@ -167,12 +167,14 @@ TEST_F(JsonTest, ValuesJsonCannotCarryAreSkippedWithALogLine) {
     a->addObject(Bool::create(true));
     d->setObject(a, "list");
     d->setObject(Number::createWithInt(2), "after");
+    d->setObject(String::create(std::string("cut\0here", 8)), "nul");
 
     Dictionary* back = roundTrip(d);
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->allKeys(), (std::vector<std::string>{"before", "list", "after"}));
+    EXPECT_EQ(back->allKeys(), (std::vector<std::string>{"before", "list", "after", "nul"}));
     EXPECT_EQ(back->objectForKey<Array>("list")->count(), 1u);
-    EXPECT_EQ(logged_.size(), 4u);
+    EXPECT_EQ(back->objectForKey<String>("nul")->getString(), "cut");
+    EXPECT_EQ(logged_.size(), 5u);
 }
 
 TEST_F(JsonTest, ADictionaryThatHoldsItselfIsCutOffInsteadOfRecursingForever) {
