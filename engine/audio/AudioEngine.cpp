@@ -6,16 +6,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <memory>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
 namespace zx {
-
-struct AudioEngineDeleter {
-    void operator()(AudioEngine* engine) const { delete engine; }
-};
 
 namespace {
 
@@ -23,7 +19,9 @@ constexpr int kChannels = 16;
 constexpr int kFrequency = 44100;
 constexpr int kChunkSize = 1024;
 
-std::unique_ptr<AudioEngine, AudioEngineDeleter> gEngine;
+// Never destroyed at exit on its own: tearing the mixer down during static
+// destruction could run after SDL_Quit. end() is the one way out.
+AudioEngine* gEngine = nullptr;
 bool gDeviceEnabled = true;
 
 float clamp01(float v) {
@@ -45,12 +43,12 @@ std::string lowerExtension(const std::string& name, std::size_t dot) {
 
 AudioEngine* AudioEngine::getInstance() {
     if (!gEngine)
-        gEngine.reset(new AudioEngine());
-    return gEngine.get();
+        gEngine = new AudioEngine();
+    return gEngine;
 }
 
 void AudioEngine::end() {
-    gEngine.reset();
+    delete std::exchange(gEngine, nullptr);
 }
 
 void AudioEngine::setDeviceEnabled(bool enabled) {

@@ -26,7 +26,7 @@ class AudioEngine final {
 public:
     static AudioEngine* getInstance();
     // Stops everything, frees every sound and closes the device; the next
-    // getInstance() opens it again.
+    // getInstance() opens it again. A program calls it before SDL_Quit.
     static void end();
     // False keeps the device closed (a headless run); takes effect at the next
     // getInstance() after end(), or at the first one.
@@ -74,7 +74,6 @@ public:
 private:
     AudioEngine();
     ~AudioEngine();
-    friend struct AudioEngineDeleter;
 
     // The path of the file to load for name (trying the other formats), or
     // empty after logging (once) that there is none.
