@@ -165,82 +165,68 @@ std::string DesktopHost::path(const char* name) const {
 
 std::optional<std::string> DesktopHost::answer(const HostOperation& op, const Args& args) {
     using Handler = std::function<std::string(DesktopHost&, const Args&)>;
-    const auto logged = [](const char* what) {
+    // Operations that answer nothing answer an empty text once done.
+    const auto effect = [](auto action) -> Handler {
+        return [action](DesktopHost& h, const Args& a) {
+            action(h, a);
+            return std::string();
+        };
+    };
+    const auto logged = [](const char* what) -> Handler {
         return [what](DesktopHost&, const Args&) {
             ZX_LOGI("host: %s", what);
             return std::string();
         };
     };
+    using H = DesktopHost;
     static const std::unordered_map<std::string_view, Handler> handlers = {
-        {"Encode_data", &DesktopHost::encodeData},
-        {"Decode_data", &DesktopHost::decodeData},
-        {"getStringFromKey", &DesktopHost::getStringFromKey},
-        {"GetPreferredLanguage", [](DesktopHost& h, const Args&) { return h.language_; }},
+        // Data, locale, time.
+        {"Encode_data", [](H& h, const Args& a) { return h.encodeData(a); }},
+        {"Decode_data", [](H& h, const Args& a) { return h.decodeData(a); }},
+        {"getStringFromKey", [](H& h, const Args& a) { return h.getStringFromKey(a); }},
+        {"GetPreferredLanguage", [](H& h, const Args&) { return h.language_; }},
         {"GetPreferredLanguageDteail",
-         [](DesktopHost& h, const Args&) { return h.preferredLanguageDetail(); }},
-        {"getDayMMdd", [](DesktopHost& h, const Args&) { return h.localTime("%m%d"); }},
-        {"getTimeHHMM", [](DesktopHost& h, const Args&) { return h.localTime("%H%M"); }},
-        {"OpenURL", [](DesktopHost& h, const Args& a) { return h.openUrl(a[0]), std::string(); }},
-        {"showLoading",
-         [](DesktopHost& h, const Args&) { return h.loading_ = true, std::string(); }},
-        {"hideLoading",
-         [](DesktopHost& h, const Args&) { return h.loading_ = false, std::string(); }},
-        {"localpush", [](DesktopHost& h, const Args& a) { return h.localPush(a), std::string(); }},
-        {"LogEvent", [](DesktopHost& h, const Args& a) { return h.logEvent(a), std::string(); }},
-        {"ShareSNS", [](DesktopHost& h, const Args& a) { return h.shareSns(a), std::string(); }},
-        {"GooglePlusLogIn",
-         [](DesktopHost& h, const Args&) { return h.setSignedIn(true), std::string(); }},
-        {"GooglePlusLogOut",
-         [](DesktopHost& h, const Args&) { return h.setSignedIn(false), std::string(); }},
-        {"isSignInPlus",
-         [](DesktopHost& h, const Args&) { return std::string(h.signedIn_ ? "1" : "0"); }},
-        {"RecordScore",
-         [](DesktopHost& h, const Args& a) { return h.recordScore(a), std::string(); }},
-        {"ShowLeaderboard",
-         [](DesktopHost& h, const Args&) {
-             ZX_LOGI("host: leaderboard: %zu boards", h.bestScores_.size());
-             for (const auto& [board, score] : h.bestScores_)
-                 ZX_LOGI("host:   %s %s", board.c_str(), score.c_str());
-             return std::string();
-         }},
-        {"ShowAchievements",
-         [](DesktopHost& h, const Args&) {
-             std::string ids;
-             for (const std::string& id : h.achievements_)
-                 ids += (ids.empty() ? "" : " ") + id;
-             ZX_LOGI("host: achievements (%zu): %s", h.achievements_.size(), ids.c_str());
-             return std::string();
-         }},
-        {"AchievementsClear",
-         [](DesktopHost& h, const Args& a) { return h.clearAchievement(a[0]), std::string(); }},
-        {"SaveDataForCloud",
-         [](DesktopHost& h, const Args& a) { return h.saveForCloud(a[0]), std::string(); }},
-        {"LoadDataForCloud",
-         [](DesktopHost& h, const Args&) { return h.loadFromCloud(), std::string(); }},
-        {"CheckLoadDataForCloud", [](DesktopHost& h, const Args&) { return h.checkCloudLoad(); }},
-        {"LoadDataSuccess", [](DesktopHost& h, const Args&) { return h.cloudLoadResult(); }},
+         [](H& h, const Args&) { return h.preferredLanguageDetail(); }},
+        {"getDayMMdd", [](H& h, const Args&) { return h.localTime("%m%d"); }},
+        {"getTimeHHMM", [](H& h, const Args&) { return h.localTime("%H%M"); }},
+        // Platform services.
+        {"OpenURL", effect([](H& h, const Args& a) { h.openUrl(a[0]); })},
+        {"showLoading", effect([](H& h, const Args&) { h.loading_ = true; })},
+        {"hideLoading", effect([](H& h, const Args&) { h.loading_ = false; })},
+        {"localpush", effect([](H& h, const Args& a) { h.localPush(a); })},
+        {"LogEvent", effect([](H& h, const Args& a) { h.logEvent(a); })},
+        {"ShareSNS", effect([](H& h, const Args& a) { h.shareSns(a); })},
+        // Game service and cloud.
+        {"GooglePlusLogIn", effect([](H& h, const Args&) { h.setSignedIn(true); })},
+        {"GooglePlusLogOut", effect([](H& h, const Args&) { h.setSignedIn(false); })},
+        {"isSignInPlus", [](H& h, const Args&) { return std::string(h.signedIn_ ? "1" : "0"); }},
+        {"RecordScore", effect([](H& h, const Args& a) { h.recordScore(a); })},
+        {"ShowLeaderboard", effect([](H& h, const Args&) { h.showLeaderboard(); })},
+        {"ShowAchievements", effect([](H& h, const Args&) { h.showAchievements(); })},
+        {"AchievementsClear", effect([](H& h, const Args& a) { h.clearAchievement(a[0]); })},
+        {"SaveDataForCloud", effect([](H& h, const Args& a) { h.saveForCloud(a[0]); })},
+        {"LoadDataForCloud", effect([](H& h, const Args&) { h.loadFromCloud(); })},
+        {"CheckLoadDataForCloud", [](H& h, const Args&) { return h.checkCloudLoad(); }},
+        {"LoadDataSuccess", [](H& h, const Args&) { return h.cloudLoadResult(); }},
+        // Advertising: the game shows no ads, so only the rewarded offers do anything.
         {"InitAd", logged("ad services ready (no ads are shown)")},
         {"HideBannerAd", logged("banner hidden")},
         {"InitFullAd", logged("full-screen ad prepared (never shown)")},
         {"ReadyFullAd", logged("full-screen ad ready (never shown)")},
-        {"isViedeoAd", [](DesktopHost& h, const Args&) { return h.videoAvailable(); }},
-        {"ShowVideoReward",
-         [](DesktopHost& h, const Args&) { return h.showVideo(), std::string(); }},
-        {"GetVideoRewardCallBackStatus",
-         [](DesktopHost& h, const Args&) { return h.videoStatus(); }},
+        {"isViedeoAd", [](H& h, const Args&) { return h.videoAvailable(); }},
+        {"ShowVideoReward", effect([](H& h, const Args&) { h.showVideo(); })},
+        {"GetVideoRewardCallBackStatus", [](H& h, const Args&) { return h.videoStatus(); }},
         {"ShowPrelude", logged("prelude shown")},
         {"HidePrelude", logged("prelude hidden")},
         {"GifizShow", logged("promotion strip shown")},
-        {"ShowMetaps",
-         [](DesktopHost& h, const Args&) { return h.showOfferWall(), std::string(); }},
-        {"GetMetapsResult", [](DesktopHost& h, const Args&) { return h.offerResult(); }},
-        {"DoneMetapsResult",
-         [](DesktopHost& h, const Args&) { return h.doneOfferResult(), std::string(); }},
-        {"GoFinishClose",
-         [](DesktopHost& h, const Args&) {
+        {"ShowMetaps", effect([](H& h, const Args&) { h.showOfferWall(); })},
+        {"GetMetapsResult", [](H& h, const Args&) { return h.offerResult(); }},
+        {"DoneMetapsResult", effect([](H& h, const Args&) { h.doneOfferResult(); })},
+        // App control.
+        {"GoFinishClose", effect([](H& h, const Args&) {
              ZX_LOGI("host: the game asked to close");
-             return h.quitRequested_ = true, std::string();
-         }},
+             h.quitRequested_ = true;
+         })},
     };
     const auto found = handlers.find(op.name);
     if (found == handlers.end()) {
@@ -409,6 +395,19 @@ void DesktopHost::clearAchievement(const std::string& id) {
         ZX_LOGI("host: achievement %s unlocked", id.c_str());
         saveGameService();
     }
+}
+
+void DesktopHost::showLeaderboard() const {
+    ZX_LOGI("host: leaderboard (%zu boards)", bestScores_.size());
+    for (const auto& [board, score] : bestScores_)
+        ZX_LOGI("host:   %s %s", board.c_str(), score.c_str());
+}
+
+void DesktopHost::showAchievements() const {
+    std::string ids;
+    for (const std::string& id : achievements_)
+        ids += (ids.empty() ? "" : " ") + id;
+    ZX_LOGI("host: achievements (%zu): %s", achievements_.size(), ids.c_str());
 }
 
 void DesktopHost::loadGameService() {

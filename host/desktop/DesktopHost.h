@@ -82,6 +82,8 @@ private:
     void setSignedIn(bool signedIn);
     void recordScore(const Args& args);
     void clearAchievement(const std::string& id);
+    void showLeaderboard() const;
+    void showAchievements() const;
     void saveForCloud(const std::string& text);
     void loadFromCloud();
     std::string checkCloudLoad();
