@@ -102,6 +102,13 @@ void SdlRenderer::drawQuad(Texture2D* texture, const Quad& quad, BlendMode blend
         v.tex_coord = {c.u, c.v};
         vertices_.push_back(v);
     }
+    // SDL's software renderer redraws an upright quad of one colour as a
+    // rectangle copy, which keeps flips but not a quarter turn of the picture
+    // (a quad whose bottom edge stands vertical). A 1/1024 pixel nudge keeps
+    // such quads on the triangle path; it rounds away when rasterised.
+    SDL_Vertex* first = &vertices_[static_cast<std::size_t>(base)];
+    if (first[0].position.x == first[1].position.x)
+        first[0].position.x += 1.0f / 1024;
     const int order[6] = {0, 1, 2, 0, 2, 3};
     for (int i : order)
         indices_.push_back(base + i);

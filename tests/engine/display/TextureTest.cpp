@@ -1,0 +1,138 @@
+#include "engine/base/AutoreleasePool.h"
+#include "engine/display/Sprite.h"
+#include "engine/display/SpriteFrameCache.h"
+#include "engine/display/Texture2D.h"
+#include "engine/display/TextureCache.h"
+#include "tests/engine/display/DisplayFixture.h"
+
+namespace zx::test {
+namespace {
+
+using PixelFormat = Texture2D::PixelFormat;
+
+std::uint8_t shownBy4Bits(std::uint8_t v) {
+    return static_cast<std::uint8_t>(std::lround(v * 15 / 255.0) * 17);
+}
+
+class Textures : public DisplayFixture {
+protected:
+    void SetUp() override {
+        DisplayFixture::SetUp();
+        // Every channel value 0..255 appears somewhere in the picture.
+        writePng("ramp.png", 64, 4, [](int x, int y) {
+            const auto v = static_cast<std::uint8_t>(x * 4 + y);
+            return Color4B{v, static_cast<std::uint8_t>(255 - v), static_cast<std::uint8_t>(v / 2),
+                           v};
+        });
+    }
+    TextureCache& cache() { return *TextureCache::getInstance(); }
+};
+
+TEST_F(Textures, SizeInPointsIsPixelsOverTheContentScale) {
+    writeSolidPng("hero.png", 80, 120, {1, 2, 3, 255});
+    Texture2D* t = cache().addImage("hero.png");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->getPixelsWide(), 80);
+    EXPECT_EQ(t->getPixelsHigh(), 120);
+    EXPECT_EQ(t->getContentSize(), Size(40, 60));
+    EXPECT_EQ(cache().addImage("hero.png"), t);
+}
+
+TEST_F(Textures, PicturesFoundThroughTheSearchFoldersInOrder) {
+    writeSolidPng("hd/pic.png", 4, 4, {255, 0, 0, 255});
+    writeSolidPng("data/pic.png", 4, 4, {0, 255, 0, 255});
+    writeSolidPng("pic.png", 4, 4, {0, 0, 255, 255});
+    FileUtils::getInstance()->setSearchPaths({"hd", "data"});
+    Texture2D* t = cache().addImage("pic.png");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->pixelAt(1, 1), Color4B(255, 0, 0, 255));
+}
+
+TEST_F(Textures, Rgba4444QuantisesPicturesWithAlphaMadeWhileItIsSet) {
+    Texture2D::setDefaultAlphaPixelFormat(PixelFormat::RGBA4444);
+    Texture2D* coarse = cache().addImage("ramp.png");
+    ASSERT_NE(coarse, nullptr);
+    EXPECT_EQ(coarse->getPixelFormat(), PixelFormat::RGBA4444);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const auto v = static_cast<std::uint8_t>(x * 4 + y);
+            ASSERT_EQ(coarse->pixelAt(x, y), Color4B(shownBy4Bits(v), shownBy4Bits(255 - v),
+                                                     shownBy4Bits(v / 2), shownBy4Bits(v)))
+                << "at " << x << "," << y;
+        }
+    // Back to 32 bits: the cached texture keeps its format, a new one is exact.
+    Texture2D::setDefaultAlphaPixelFormat(PixelFormat::RGBA8888);
+    EXPECT_EQ(cache().addImage("ramp.png")->getPixelFormat(), PixelFormat::RGBA4444);
+    cache().removeAllTextures();
+    Texture2D* exact = cache().addImage("ramp.png");
+    EXPECT_EQ(exact->getPixelFormat(), PixelFormat::RGBA8888);
+    EXPECT_EQ(exact->pixelAt(5, 2), Color4B(22, 233, 11, 22));
+}
+
+TEST_F(Textures, Rgba4444LeavesOpaquePicturesAlone) {
+    SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, 2, 1, 24, SDL_PIXELFORMAT_RGB24);
+    auto* p = static_cast<std::uint8_t*>(rgb->pixels);
+    p[0] = 18, p[1] = 100, p[2] = 201, p[3] = 7, p[4] = 8, p[5] = 9;
+    ASSERT_EQ(IMG_SavePNG(rgb, path("opaque.png").c_str()), 0);
+    SDL_FreeSurface(rgb);
+    Texture2D::setDefaultAlphaPixelFormat(PixelFormat::RGBA4444);
+    Texture2D* t = cache().addImage("opaque.png");
+    ASSERT_NE(t, nullptr);
+    EXPECT_FALSE(t->hasAlpha());
+    EXPECT_EQ(t->getPixelFormat(), PixelFormat::RGBA8888);
+    EXPECT_EQ(t->pixelAt(0, 0), Color4B(18, 100, 201, 255));
+}
+
+TEST_F(Textures, MissingOrBrokenPicturesGiveNullAndALogLine) {
+    writeText("broken.png", "\x89PNG\r\n\x1a\n this is not a picture");
+    writeText("empty.png", "");
+    struct Case {
+        const char* name;
+        const char* logged;
+    };
+    for (const Case& c : {Case{"nowhere.png", "nowhere.png\" not found"},
+                          Case{"broken.png", "cannot load \"broken.png\""},
+                          Case{"empty.png", "cannot load \"empty.png\""}, Case{"", "no picture"}}) {
+        SCOPED_TRACE(c.name);
+        logged_.clear();
+        EXPECT_EQ(cache().addImage(c.name), nullptr);
+        EXPECT_EQ(Sprite::create(c.name), nullptr);
+        EXPECT_TRUE(loggedContaining(c.logged));
+    }
+    // Once the picture is there, it loads.
+    writeSolidPng("nowhere.png", 2, 2, {0, 0, 0, 0});
+    EXPECT_NE(Sprite::create("nowhere.png"), nullptr);
+}
+
+TEST_F(Textures, RemoveUnusedKeepsOnlyWhatSomeoneHolds) {
+    writeSolidPng("kept.png", 2, 2, {9, 9, 9, 255});
+    RefPtr<Sprite> holder = Sprite::create("kept.png");
+    cache().addImage("ramp.png");
+    AutoreleasePool::instance().drain();
+    ASSERT_EQ(cache().count(), 2u);
+    cache().removeUnusedTextures();
+    EXPECT_EQ(cache().count(), 1u);
+    EXPECT_EQ(cache().textureForKey("kept.png"), holder->getTexture());
+    EXPECT_EQ(cache().textureForKey("ramp.png"), nullptr);
+    // A sprite keeps drawing its picture after the cache forgets it.
+    cache().removeAllTextures();
+    EXPECT_EQ(holder->getTexture()->pixelAt(0, 0), Color4B(9, 9, 9, 255));
+}
+
+TEST_F(Textures, SpriteFramesUnusedByAnyoneAreDropped) {
+    SpriteFrameCache& frames = *SpriteFrameCache::getInstance();
+    writeSolidPng("a.png", 2, 2, {1, 1, 1, 255});
+    writeSolidPng("b.png", 2, 2, {2, 2, 2, 255});
+    RefPtr<Sprite> shown =
+        Sprite::createWithSpriteFrame(frames.addSpriteFrameWithFileName("a.png"));
+    frames.addSpriteFrameWithFileName("b.png");
+    EXPECT_EQ(frames.addSpriteFrameWithFileName("nothing.png"), nullptr);
+    AutoreleasePool::instance().drain();
+    frames.removeUnusedSpriteFrames();
+    EXPECT_EQ(frames.count(), 1u);
+    EXPECT_NE(frames.spriteFrameByName("a.png"), nullptr);
+    EXPECT_EQ(frames.spriteFrameByName("b.png"), nullptr);
+}
+
+} // namespace
+} // namespace zx::test
