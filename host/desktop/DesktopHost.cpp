@@ -478,14 +478,20 @@ void DesktopHost::loadCloud() {
     const CJsonPtr state = StateFile::readObject(path(kCloudFile));
     if (!state)
         return;
-    cloudSave_ = stringMember(state.get(), "save");
+    // Kept encoded so that every byte of the game's text comes back, NULs too.
+    if (const auto save = stringMember(state.get(), "save")) {
+        cloudSave_ = DataCodec::decode(*save);
+        if (!cloudSave_)
+            ZX_LOGE("host: the cloud copy in %s is damaged; the cloud is treated as empty",
+                    path(kCloudFile).c_str());
+    }
     cloudLoadDue_ = numberMember(state.get(), "loadDue");
 }
 
 void DesktopHost::saveCloud() const {
     CJsonPtr state(cJSON_CreateObject());
     if (cloudSave_)
-        cJSON_AddStringToObject(state.get(), "save", cloudSave_->c_str());
+        cJSON_AddStringToObject(state.get(), "save", DataCodec::encode(*cloudSave_).c_str());
     if (cloudLoadDue_)
         cJSON_AddNumberToObject(state.get(), "loadDue", *cloudLoadDue_);
     StateFile::writeObject(path(kCloudFile), *state);

@@ -74,8 +74,10 @@ JniHost::JniHost(JNIEnv* env, std::string classPath)
 JNIEnv* JniHost::environment() {
     if (env_ != nullptr)
         return env_;
-    if (vm_ == nullptr)
+    if (vm_ == nullptr) {
+        ZX_LOGW("host: no Java VM to call");
         return nullptr;
+    }
     void* env = nullptr;
     const jint status = vm_->GetEnv(&env, JNI_VERSION_1_6);
     if (status == JNI_OK)

@@ -483,6 +483,12 @@ TEST_F(DesktopHostTest, CloudLoadFinishesAfterItsDelayAndHandsOverTheSavedText) 
     EXPECT_EQ(makeHost()->cloudSave(), cloudText);
 }
 
+TEST_F(DesktopHostTest, TheCloudCopyComesBackByteForByte) {
+    const std::string text = std::string("{\"a\":\"nul\0inside\", \"b\":\"\xFF\"}", 27) + "좀비";
+    makeHost()->call("SaveDataForCloud", {text});
+    EXPECT_EQ(makeHost()->cloudSave(), text);
+}
+
 TEST_F(DesktopHostTest, CloudLoadWithNothingSavedFinishesWithNothingData) {
     auto host = makeHost();
     DesktopHostSettings settings;
@@ -612,7 +618,7 @@ TEST_F(DesktopHostTest, MembersOfTheWrongKindReadAsAbsent) {
     writeFile(state("game_service.json"),
               R"({"signedIn": "yes", "scores": {"G": 10, "stage1": "5", "stage2": "x"},
                   "achievements": ["1", 2, "", {"id": "3"}]})");
-    writeFile(state("cloud.json"), R"({"save": 42, "loadDue": "soon"})");
+    writeFile(state("cloud.json"), R"({"save": "not an encoding", "loadDue": "soon"})");
     writeFile(state("ads.json"), R"({"videoRewardsOwed": -4, "offerPaid": false})");
     auto host = makeHost();
     EXPECT_FALSE(host->isSignedIn());
