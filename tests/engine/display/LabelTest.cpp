@@ -1,0 +1,183 @@
+#include "engine/display/Label.h"
+#include "tests/engine/display/DisplayFixture.h"
+
+namespace zx::test {
+namespace {
+
+constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kNanum = "/usr/share/fonts/truetype/nanum/NanumGothic.ttf";
+
+class Labels : public DisplayFixture {
+protected:
+    void SetUp() override {
+        DisplayFixture::SetUp();
+        writeText("fonts.tsv", std::string("# family\tfile\n\nThonburi\t") + kDejaVu +
+                                   "\nNanumGothic\t" + kNanum + "\n");
+    }
+
+    // Left and right ink edges (design x) of what is drawn in the rows
+    // between y0 and y1 (design).
+    std::pair<float, float> inkSpan(SurfaceRenderer& r, float y0, float y1) {
+        int left = 1 << 30, right = -1;
+        const int top = static_cast<int>(r.designToPixel({0, y1}).y);
+        const int bottom = static_cast<int>(r.designToPixel({0, y0}).y);
+        for (int y = top; y <= bottom; ++y)
+            for (int x = 0; x < 640; ++x)
+                if (r.pixelAt(x, y).r > 96) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        return {left / 2.0f, (right + 1) / 2.0f};
+    }
+};
+
+TEST_F(Labels, ContentSizeComesFromRealGlyphMetricsInPoints) {
+    Label* l = Label::create("1,234,567", "Thonburi", 23);
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->getString(), "1,234,567");
+    EXPECT_EQ(l->getFontFile(), kDejaVu);
+    // DejaVu Sans at 23 px measures this 119 x 27. Drawn at 2x (46 px) the
+    // hinting differs a little; the size in points stays close.
+    EXPECT_NEAR(l->getContentSize().width, 119, 3);
+    EXPECT_NEAR(l->getContentSize().height, 27, 1);
+    EXPECT_EQ(l->getAnchorPoint(), Point(0.5f, 0.5f));
+    Director::getInstance()->setContentScaleFactor(1);
+    Label* unscaled = Label::create("1,234,567", "Thonburi", 23);
+    EXPECT_EQ(unscaled->getContentSize(), Size(119, 27));
+}
+
+TEST_F(Labels, SizeGrowsWithTheFontSize) {
+    Size previous;
+    for (float size : {10.0f, 20.0f, 40.0f}) {
+        SCOPED_TRACE(size);
+        const Size s = Label::create("WAVE 12", "Thonburi", size)->getContentSize();
+        EXPECT_GT(s.width, previous.width * 1.8f);
+        EXPECT_GT(s.height, previous.height * 1.8f);
+        previous = s;
+    }
+}
+
+TEST_F(Labels, SetStringRendersAgainAtOnce) {
+    Label* l = Label::create("1", "Thonburi", 20);
+    const float narrow = l->getContentSize().width;
+    l->setString("1,000,000");
+    EXPECT_EQ(l->getString(), "1,000,000");
+    EXPECT_GT(l->getContentSize().width, narrow * 4);
+    l->setString("");
+    EXPECT_EQ(l->getContentSize(), Size(0, 0));
+    EXPECT_EQ(l->getTexture(), nullptr);
+    scene()->addChild(l);
+    drawScene(); // an empty label draws nothing and does not fail
+}
+
+TEST_F(Labels, ALabelPlacedByItsWidthSitsCentred) {
+    Label* l = Label::create("HHHHHH", "Thonburi", 30);
+    l->setAnchorPoint({0, 0});
+    l->setPosition(160 - l->getContentSize().width / 2, 300);
+    scene()->addChild(l);
+    auto r = drawScene();
+    const auto [left, right] = inkSpan(*r, 300, 300 + l->getContentSize().height);
+    ASSERT_LT(left, right);
+    EXPECT_NEAR((left + right) / 2, 160, 1.0);
+}
+
+TEST_F(Labels, TextInABoxWrapsAndAligns) {
+    const std::string text = "the quick brown fox jumps over the lazy dog";
+    Label* line = Label::create(text, "Thonburi", 12);
+    Label* wrapped = Label::create(text, "Thonburi", 12, Size(100, 0), TextHAlignment::Left);
+    EXPECT_EQ(line->getLineCount(), 1);
+    EXPECT_GE(wrapped->getLineCount(), 3);
+    EXPECT_EQ(wrapped->getContentSize().width, 100);
+    EXPECT_GT(wrapped->getContentSize().height, 2.5f * line->getContentSize().height);
+    Label* fixed = Label::create(text, "Thonburi", 12, Size(100, 200), TextHAlignment::Center,
+                                 TextVAlignment::Center);
+    EXPECT_EQ(fixed->getContentSize(), Size(100, 200));
+
+    struct Case {
+        TextHAlignment alignment;
+        float inkLeftAtLeast, inkRightAtMost;
+    };
+    // A short word in a 200-point box starting at x 60: where does the ink go?
+    for (const Case& c :
+         {Case{TextHAlignment::Left, 60, 110}, Case{TextHAlignment::Center, 120, 200},
+          Case{TextHAlignment::Right, 210, 260}}) {
+        scene()->removeAllChildren();
+        Label* box = Label::create("Wave", "Thonburi", 14, Size(200, 30), c.alignment);
+        box->setAnchorPoint({0, 0});
+        box->setPosition(60, 100);
+        scene()->addChild(box);
+        auto r = drawScene();
+        const auto [left, right] = inkSpan(*r, 100, 130);
+        EXPECT_GE(left, c.inkLeftAtLeast);
+        EXPECT_LE(right, c.inkRightAtMost);
+        EXPECT_GT(right - left, 20);
+    }
+}
+
+TEST_F(Labels, AnUnknownFamilyFallsBackToTheFirstRowLoggedOnce) {
+    Label* a = Label::create("Coins", "Marker Felt", 20);
+    Label* b = Label::create("Keys", "Marker Felt", 20);
+    EXPECT_EQ(a->getFontFile(), kDejaVu);
+    EXPECT_EQ(b->getFontFile(), kDejaVu);
+    EXPECT_GT(a->getContentSize().width, 0);
+    EXPECT_EQ(countLoggedContaining("unknown font \"Marker Felt\""), 1u);
+}
+
+TEST_F(Labels, WithoutAFontTableEveryFamilyIsDejaVu) {
+    std::filesystem::remove(path("fonts.tsv"));
+    FontCache::getInstance()->reset();
+    Label* l = Label::create("Score", "NanumGothic", 20);
+    EXPECT_EQ(l->getFontFile(), kDejaVu);
+    EXPECT_GT(l->getContentSize().width, 0);
+}
+
+TEST_F(Labels, KoreanIsDrawnWithAHangulFont) {
+    for (const char* family : {"NanumGothic", "Thonburi"}) {
+        SCOPED_TRACE(family);
+        Label* l = Label::create("안녕하세요 좀비", family, 20);
+        EXPECT_EQ(l->getFontFile(), kNanum);
+        ASSERT_NE(l->getTexture(), nullptr);
+        int ink = 0;
+        for (int y = 0; y < l->getTexture()->getPixelsHigh(); ++y)
+            for (int x = 0; x < l->getTexture()->getPixelsWide(); ++x)
+                ink += l->getTexture()->pixelAt(x, y).a > 128;
+        EXPECT_GT(ink, 300);
+    }
+}
+
+TEST_F(Labels, AnOutlineAddsItsWidthOnEverySide) {
+    Label* plain = Label::create("MAX", "Thonburi", 20);
+    Label* outlined = Label::create("MAX", "Thonburi", 20);
+    outlined->setColor({255, 240, 230});
+    outlined->enableStroke({255, 242, 215}, 1);
+    EXPECT_TRUE(outlined->isStrokeEnabled());
+    EXPECT_EQ(outlined->getContentSize().width, plain->getContentSize().width + 2);
+    EXPECT_EQ(outlined->getContentSize().height, plain->getContentSize().height + 2);
+    // A thin outline still takes a whole pixel.
+    outlined->enableStroke({255, 242, 215}, 0.3f);
+    EXPECT_EQ(outlined->getContentSize().width, plain->getContentSize().width + 1);
+    outlined->disableStroke();
+    EXPECT_EQ(outlined->getContentSize(), plain->getContentSize());
+}
+
+TEST_F(Labels, ColourTintsTheText) {
+    Label* l = Label::create("HHHH", "Thonburi", 40);
+    l->setColor({255, 0, 0});
+    l->setPosition(160, 267);
+    scene()->addChild(l);
+    auto r = drawScene();
+    int red = 0, other = 0;
+    for (int y = 500; y < 570; ++y)
+        for (int x = 200; x < 440; ++x) {
+            const Color4B c = r->pixelAt(x, y);
+            if (c.r > 200 && c.g < 30 && c.b < 30)
+                ++red;
+            else if (c.g > 30 || c.b > 30)
+                ++other;
+        }
+    EXPECT_GT(red, 500);
+    EXPECT_EQ(other, 0);
+}
+
+} // namespace
+} // namespace zx::test
