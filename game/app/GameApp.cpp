@@ -1,7 +1,7 @@
 #include "game/app/GameApp.h"
 
-#include <array>
 #include <climits>
+#include <cstdio>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -9,6 +9,11 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/app/Commons.h"
+#include "game/progression/MoneyManager.h"
+#include "game/services/AdManager.h"
+#include "game/services/CrossPromoteManager.h"
+#include "game/services/GameHelper.h"
+#include "game/services/SocialManager.h"
 
 namespace zx::game {
 namespace {
@@ -20,17 +25,27 @@ constexpr double kFrameInterval = 0.016666666666666666;
 // The managers, in the order they are created and initialised. Each line
 // creates a singleton on first use and (re)loads its record.
 using Step = void (*)();
-constexpr std::array<Step, 0> kInitSteps = {};
+constexpr Step kInitSteps[] = {
+    [] { SocialManager::CreateInstance()->InitManager(); },
+    [] { GameHelper::CreateInstance()->InitManager(); },
+    [] { AdManager::CreateInstance()->InitManager(); },
+    [] { CrossPromoteManager::CreateInstance()->InitManager(); },
+};
 
 // The records, in the order they are saved.
-constexpr std::array<Step, 0> kSaveSteps = {};
-
-// The first scene. The title scene takes this place once it exists.
-Scene* FirstScene() {
-    return Scene::create();
-}
+constexpr Step kSaveSteps[] = {
+    [] { SocialManager::CreateInstance()->GetSocialData().SaveData(); },
+    [] { GameHelper::CreateInstance()->GetGameHelperData().SaveData(); },
+    [] { AdManager::CreateInstance()->GetAdData().SaveData(); },
+    [] { CrossPromoteManager::CreateInstance()->GetCrossPromoteData().SaveData(); },
+};
 
 } // namespace
+
+// The title scene takes this place once it exists.
+Scene* GameApp::CreateFirstScene() {
+    return Scene::create();
+}
 
 GameApp::GameApp(HostBridge& host) {
     Commons::AttachHost(&host);
@@ -54,12 +69,16 @@ bool GameApp::applicationDidFinishLaunching() {
     director->setDisplayStats(false);
     director->setAnimationInterval(kFrameInterval);
     GameLog();
-    director->runWithScene(FirstScene());
+    director->runWithScene(CreateFirstScene());
     return true;
 }
 
 void GameApp::applicationDidEnterBackground() {
     Director::getInstance()->stopAnimation();
+    char coins[64];
+    std::snprintf(coins, sizeof coins, "%.0f",
+                  MoneyManager::CreateInstance()->GetMoneyData().nCoin);
+    SocialManager::CreateInstance()->RecordScore(coins, "G");
     GameLog();
     SaveDataAll();
     Director::getInstance()->pause();
@@ -68,10 +87,14 @@ void GameApp::applicationDidEnterBackground() {
 }
 
 void GameApp::applicationWillEnterForeground() {
-    Director* director = Director::getInstance();
-    director->startAnimation();
-    director->resume();
+    // While the pause panel is open the game stays paused until it closes.
+    if (!GameHelper::CreateInstance()->bPauseOpen) {
+        Director* director = Director::getInstance();
+        director->startAnimation();
+        director->resume();
+    }
     ZX_LOGI("applicationWillEnterForeground");
+    GameHelper::CreateInstance()->SetDailyGiftFlag();
     AudioEngine::getInstance()->resumeAllEffects();
     AudioEngine::getInstance()->resumeBackgroundMusic();
 }
@@ -118,6 +141,11 @@ std::vector<std::pair<std::string, std::string>> GameApp::UsageEvents(int dayCou
     return events;
 }
 
-void GameApp::GameLog() {}
+void GameApp::GameLog() {
+    const GameHelperData& counters = GameHelper::CreateInstance()->GetGameHelperData();
+    for (const auto& [name, value] :
+         UsageEvents(counters.nDayCount, counters.nGameCount, counters.nSocialCount))
+        Commons::LogEvent(name, value);
+}
 
 } // namespace zx::game

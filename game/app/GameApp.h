@@ -8,7 +8,8 @@
 
 namespace zx {
 class HostBridge;
-}
+class Scene;
+} // namespace zx
 
 namespace zx::game {
 
@@ -46,6 +47,9 @@ public:
     // The launch steps without the first scene (tests and the cloud restore
     // share them with the launch callback).
     static void ConfigureEngine();
+    // A new first scene: what the launch runs and a cloud restore starts again
+    // from.
+    static Scene* CreateFirstScene();
 };
 
 } // namespace zx::game

@@ -1,0 +1,51 @@
+#include "game/services/GameHelper.h"
+
+#include "game/app/Commons.h"
+#include "game/records/RecordKeys.h"
+
+namespace zx::game {
+
+GameHelper* GameHelper::CreateInstance() {
+    static GameHelper* instance = new GameHelper();
+    return instance;
+}
+
+GameHelper::GameHelper() : data_(std::make_unique<GameHelperData>(kKeyGameHelper)) {}
+
+void GameHelper::InitManager() {
+    data_ = std::make_unique<GameHelperData>(kKeyGameHelper);
+    data_->LoadData();
+    bPopupOpen = false;
+    bGoMap = false;
+    bReviewShown = false;
+    bMenuOpen = false;
+    bPauseOpen = false;
+    bDogMode = false;
+}
+
+bool GameHelper::Check_Dog_Mode() {
+    if (data_->nGameCount <= 4)
+        return false;
+    if (data_->nDogModeCnt < 0)
+        data_->nDogModeCnt = 1; // a damaged counter starts again
+    const int n = data_->nDogModeCnt;
+    const bool offered = n <= 4 ? n % 3 == 0 : n % 7 == 0;
+    if (offered)
+        ++data_->nDogModeCnt;
+    return offered;
+}
+
+void GameHelper::SetDailyGiftFlag() {
+    const int today = Commons::getDayMMdd();
+    if (data_->nDay == today)
+        return;
+    data_->nDay = today;
+    data_->bDailyGift = false;
+    ++data_->nDayCount;
+}
+
+void GameHelper::IncreaseGamePlayCount() {
+    ++data_->nGameCount;
+}
+
+} // namespace zx::game

@@ -1,0 +1,200 @@
+// The cloud copy of the saved state: one JSON object holding every record's
+// stored text, written from the save store and applied back all or nothing.
+#include "game/services/SocialManager.h"
+
+#include <optional>
+#include <vector>
+
+#include "engine/base/Json.h"
+#include "engine/base/Log.h"
+#include "engine/base/Value.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "game/app/Commons.h"
+#include "game/app/GameApp.h"
+#include "game/progression/EnergyManager.h"
+#include "game/progression/HeroSkillManager.h"
+#include "game/progression/HeroWeaponManager.h"
+#include "game/progression/InvestManager.h"
+#include "game/progression/LevelManager.h"
+#include "game/progression/MoneyManager.h"
+#include "game/progression/StageManager.h"
+#include "game/records/GameData.h"
+#include "game/records/Record.h"
+#include "game/records/RecordKeys.h"
+#include "game/services/AdManager.h"
+#include "game/services/CrossPromoteManager.h"
+#include "game/services/GameHelper.h"
+#include "game/services/HostRequests.h"
+#include "host/HostBridge.h"
+
+namespace zx::game {
+namespace {
+
+// The records of a cloud copy, in the order they are written and applied.
+struct CloudRecord {
+    const char* key;
+    Record& (*record)(); // the manager's record (unloaded before its InitManager)
+};
+
+// clang-format off
+constexpr CloudRecord kCloudRecords[] = {
+    {kKeyEnergy, []() -> Record& { return EnergyManager::CreateInstance()->GetEnergyData(); }},
+    {kKeyMoney, []() -> Record& { return MoneyManager::CreateInstance()->GetMoneyData(); }},
+    {kKeyLevel, []() -> Record& { return LevelManager::CreateInstance()->GetLevelData(); }},
+    {kKeyGameHelper, []() -> Record& { return GameHelper::CreateInstance()->GetGameHelperData(); }},
+    {kKeyAd, []() -> Record& { return AdManager::CreateInstance()->GetAdData(); }},
+    {kKeyCrossPromote,
+     []() -> Record& { return CrossPromoteManager::CreateInstance()->GetCrossPromoteData(); }},
+    {kKeyHeroWeapon,
+     []() -> Record& { return HeroWeaponManager::CreateInstance()->GetHeroWeaponData(); }},
+    {kKeyHeroSkill,
+     []() -> Record& { return HeroSkillManager::CreateInstance()->GetHeroSkillData(); }},
+    {kKeyInvest, []() -> Record& { return InvestManager::CreateInstance()->GetInvestData(); }},
+    {kKeyStage, []() -> Record& { return StageManager::CreateInstance()->GetStageData(); }},
+    {kKeySocial, []() -> Record& { return SocialManager::CreateInstance()->GetSocialData(); }},
+};
+// clang-format on
+
+// A downloaded copy is logged, but a huge one (garbage) only in part.
+constexpr std::size_t kLoggedCopyLimit = 16 * 1024;
+
+std::string ForLog(const std::string& text) {
+    if (text.size() <= kLoggedCopyLimit)
+        return text;
+    return text.substr(0, kLoggedCopyLimit) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
+// The raw store entries of every record, to put back if applying a copy
+// fails half way.
+struct StoreSnapshot {
+    std::vector<std::optional<std::string>> entries;
+
+    static StoreSnapshot Take() {
+        StoreSnapshot snapshot;
+        const UserDefault* store = UserDefault::getInstance();
+        for (const CloudRecord& r : kCloudRecords)
+            snapshot.entries.push_back(
+                store->hasKey(r.key) ? std::optional(store->getStringForKey(r.key)) : std::nullopt);
+        return snapshot;
+    }
+
+    void PutBack() const {
+        UserDefault* store = UserDefault::getInstance();
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i])
+                store->setStringForKey(kCloudRecords[i].key, *entries[i]);
+            else
+                store->deleteValueForKey(kCloudRecords[i].key);
+        }
+        if (!store->flush())
+            ZX_LOGE("CLOUD_SAVE: the previous records could not be written back");
+    }
+};
+
+} // namespace
+
+std::string SocialManager::BuildCloudText() {
+    std::string text = "{";
+    for (const CloudRecord& r : kCloudRecords) {
+        const std::string stored = r.record().DataToString();
+        if (RefPtr<Dictionary> check = Json::dictionaryFromString(stored); !check) {
+            ZX_LOGE("CLOUD_SAVE: the stored \"%s\" is not a record; nothing is sent", r.key);
+            return {};
+        }
+        if (text.size() > 1)
+            text += ", ";
+        text += '"';
+        text += r.key;
+        text += "\":";
+        text += stored;
+    }
+    text += '}';
+    return text;
+}
+
+void SocialManager::SaveDataForCloud() {
+    GameApp::SaveDataAll();
+    const std::string text = BuildCloudText();
+    if (text.empty())
+        return;
+    ZX_LOGI("CLOUD_SAVE save sucess : %s", text.c_str());
+    TellHost("SaveDataForCloud", {text});
+}
+
+void SocialManager::LoadDataForCloud() {
+    bCloudLoadWait = true;
+    TellHost("LoadDataForCloud");
+}
+
+void SocialManager::CheckLoadDataForCloud() {
+    if (!bCloudLoadWait)
+        return;
+    const std::string answer = AskHostOr("CheckLoadDataForCloud", {}, "0");
+    ZX_LOGI("CheckLoadDataForCloud %s", answer.c_str());
+    if (answer != "1")
+        return;
+    bCloudLoadWait = false;
+    LoadDataSuccess();
+    Commons::HideSystemLoadingUI();
+}
+
+void SocialManager::LoadDataSuccess() {
+    const std::string text = AskHostOr("LoadDataSuccess", {}, "0");
+    if (text == kHostNothingData) {
+        ZX_LOGI("CLOUD_SAVE: the cloud holds no save");
+        return;
+    }
+    ZX_LOGI("CLOUD_SAVE load sucess : %s", ForLog(text).c_str());
+    if (!ApplyCloudText(text))
+        return;
+    GameHelper::CreateInstance()->bGoMap = false;
+    Director::getInstance()->replaceScene(GameApp::CreateFirstScene());
+}
+
+bool SocialManager::ApplyCloudText(const std::string& text) {
+    // Everything is checked before anything is touched: a copy that is not
+    // whole is refused as a whole.
+    const RefPtr<Dictionary> copy = Json::dictionaryFromString(text);
+    if (!copy) {
+        ZX_LOGE("CLOUD_SAVE: the cloud copy is not a JSON object; nothing is restored");
+        return false;
+    }
+    std::vector<std::pair<Record*, std::string>> updates;
+    for (const CloudRecord& r : kCloudRecords) {
+        const Dictionary* member = copy->objectForKey<Dictionary>(r.key);
+        if (!member) {
+            ZX_LOGE("CLOUD_SAVE: %s \"%s\" in the cloud copy; nothing is restored",
+                    copy->objectForKey(r.key) ? "no record object under" : "no", r.key);
+            return false;
+        }
+        Record& record = r.record();
+        if (!record.GetDictionary()) {
+            ZX_LOGE("CLOUD_SAVE: \"%s\" is not loaded; nothing is restored", r.key);
+            return false;
+        }
+        updates.emplace_back(&record, Json::stringFromDictionary(member));
+    }
+
+    const StoreSnapshot before = StoreSnapshot::Take();
+    GameData* store = GameData::CreateInstance();
+    for (const auto& [record, recordText] : updates) {
+        record->SetData(recordText, true);
+        record->SaveData();
+        // The store must now hold exactly what the record holds; if a write
+        // did not happen (the host could not encode it) the copy is undone.
+        if (store->GetDataStr(record->GetKey()) !=
+            Json::stringFromDictionary(record->GetDictionary())) {
+            ZX_LOGE("CLOUD_SAVE: \"%s\" could not be stored; the previous records are kept",
+                    record->GetKey().c_str());
+            before.PutBack();
+            GameApp::InitMangerAll();
+            return false;
+        }
+    }
+    GameApp::InitMangerAll();
+    return true;
+}
+
+} // namespace zx::game
