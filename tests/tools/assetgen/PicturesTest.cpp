@@ -1,0 +1,243 @@
+#include "tools/assetgen/Pictures.h"
+
+#include "tools/assetgen/PictureManifest.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <sstream>
+
+namespace zx::assetgen {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string sourceDir() {
+    const char* dir = std::getenv("ZX_SOURCE_DIR");
+    return dir ? dir : ".";
+}
+
+std::string realManifest() {
+    return sourceDir() + "/assets/pictures.tsv";
+}
+
+class TempDir {
+public:
+    explicit TempDir(const std::string& tag) {
+        path_ =
+            fs::temp_directory_path() / ("zx_assetgen_" + tag + "_" + std::to_string(::getpid()));
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~TempDir() { fs::remove_all(path_); }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+std::string readBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeText(const fs::path& file, const std::string& text) {
+    std::ofstream out(file, std::ios::binary);
+    out << text;
+}
+
+// Runs a command with stderr captured.
+int runCapturingErrors(const std::function<int()>& command, std::string& errors) {
+    std::stringstream captured;
+    std::streambuf* old = std::cerr.rdbuf(captured.rdbuf());
+    const int code = command();
+    std::cerr.rdbuf(old);
+    errors = captured.str();
+    return code;
+}
+
+TEST(PictureGenerator, SameManifestGivesByteIdenticalFiles) {
+    TempDir first("first"), second("second");
+    ASSERT_EQ(runPicturesCommand(realManifest(), first.path().string()), 0);
+    ASSERT_EQ(runPicturesCommand(realManifest(), second.path().string()), 0);
+    std::vector<PictureRecipe> recipes;
+    std::string error;
+    ASSERT_TRUE(loadPictureManifest(realManifest(), recipes, error)) << error;
+    size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(first.path() / "hd")) {
+        ++files;
+        const fs::path twin = second.path() / "hd" / entry.path().filename();
+        ASSERT_TRUE(fs::exists(twin)) << twin;
+        EXPECT_EQ(readBytes(entry.path()), readBytes(twin)) << entry.path().filename();
+    }
+    EXPECT_EQ(files, recipes.size());
+}
+
+struct BadLine {
+    const char* manifest;
+    const char* expected;
+};
+
+class BadManifestLine : public testing::TestWithParam<BadLine> {};
+
+TEST_P(BadManifestLine, FailsWithItsLineNumber) {
+    TempDir dir("bad");
+    const fs::path manifest = dir.path() / "pictures.tsv";
+    writeText(manifest, GetParam().manifest);
+    std::string errors;
+    const int code = runCapturingErrors(
+        [&] { return runPicturesCommand(manifest.string(), (dir.path() / "out").string()); },
+        errors);
+    EXPECT_NE(code, 0);
+    EXPECT_NE(errors.find(GetParam().expected), std::string::npos) << errors;
+    EXPECT_FALSE(fs::exists(dir.path() / "out" / "hd" / "a.png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadManifestLine,
+    testing::Values(
+        BadLine{"# pictures\na.png\t10\t10\tblank\nb.png\t10\t10\tteapot\n",
+                "pictures.tsv:3: unknown kind 'teapot'"},
+        BadLine{"a.png\t10\t10\tblank\n\nb.png\t0\t10\tblank\n", "pictures.tsv:3: bad size"},
+        BadLine{"a.png\t10\t10\tblank\nb.png\t-4\t10\tblank\n", "pictures.tsv:2: bad size"},
+        BadLine{"a.png\t10\t10\tblank\nb.png\twide\t10\tblank\n", "pictures.tsv:2: bad size"},
+        BadLine{"a.png\t10\t10\tblank\nb.png\t10.3\t10\tblank\n", "pictures.tsv:2: bad size"},
+        BadLine{"a.png\t10\t10\tblank\nb.png\t10\t9000\tblank\n", "pictures.tsv:2: bad size"},
+        BadLine{"a.png\t10\t10\tblank\nb.png\t10\t10\tblank\na.png\t4\t4\tfill\n",
+                "pictures.tsv:3: duplicate picture name a.png"},
+        BadLine{"a.png\t10\t10\tfill\tcolor=#12345\n", "pictures.tsv:1: bad colour"},
+        BadLine{"a.png\t10\t10\n", "pictures.tsv:1: expected name, width, height and kind"},
+        BadLine{"a\t10\t10\tblank\n", "pictures.tsv:1: picture name 'a' does not end in .png"}));
+
+struct PixelSize {
+    int width = 0, height = 0;
+};
+
+PixelSize pngSize(const fs::path& file) {
+    cairo_surface_t* s = cairo_image_surface_create_from_png(file.string().c_str());
+    PixelSize size;
+    if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
+        size = {cairo_image_surface_get_width(s), cairo_image_surface_get_height(s)};
+    }
+    cairo_surface_destroy(s);
+    return size;
+}
+
+TEST(PictureGenerator, PicturesAreTwiceTheirDesignSizeInPixels) {
+    TempDir dir("size");
+    const fs::path manifest = dir.path() / "pictures.tsv";
+    writeText(manifest, "walker.png\t40\t56\tzombie\tframe=2\n"
+                        "half.png\t22.5\t12\tgun\tlevel=3\n"
+                        "wide.png\t316\t64\trow\n");
+    ASSERT_EQ(runPicturesCommand(manifest.string(), dir.path().string()), 0);
+    const std::map<std::string, std::pair<int, int>> expected = {
+        {"walker.png", {80, 112}}, {"half.png", {45, 24}}, {"wide.png", {632, 128}}};
+    for (const auto& [name, size] : expected) {
+        const PixelSize got = pngSize(dir.path() / "hd" / name);
+        EXPECT_EQ(got.width, size.first) << name;
+        EXPECT_EQ(got.height, size.second) << name;
+    }
+}
+
+TEST(PictureGenerator, BlankIsFourPixelsFullyTransparent) {
+    TempDir dir("blank");
+    ASSERT_EQ(runPicturesCommand(realManifest(), dir.path().string()), 0);
+    cairo_surface_t* s =
+        cairo_image_surface_create_from_png((dir.path() / "hd" / "blank.png").string().c_str());
+    ASSERT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS);
+    ASSERT_EQ(cairo_image_surface_get_width(s), 4);
+    ASSERT_EQ(cairo_image_surface_get_height(s), 4);
+    ASSERT_EQ(cairo_image_surface_get_format(s), CAIRO_FORMAT_ARGB32);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            uint32_t pixel;
+            std::memcpy(&pixel, data + y * stride + x * 4, 4);
+            EXPECT_EQ(pixel >> 24, 0u) << x << "," << y;
+        }
+    }
+    cairo_surface_destroy(s);
+}
+
+// Fraction of pixels with some opacity.
+double coverage(cairo_surface_t* s) {
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    int covered = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            uint32_t pixel;
+            std::memcpy(&pixel, data + y * stride + x * 4, 4);
+            covered += (pixel >> 24) > 16 ? 1 : 0;
+        }
+    }
+    return static_cast<double>(covered) / (w * h);
+}
+
+TEST(PictureGenerator, EveryKindButBlankDrawsSomethingWithItsDefaults) {
+    for (const PictureKind& kind : pictureKinds()) {
+        if (std::string(kind.name) == "blank") {
+            continue;
+        }
+        PictureRecipe recipe;
+        recipe.name = std::string(kind.name) + ".png";
+        recipe.kind = kind.name;
+        recipe.width = 60;
+        recipe.height = 60;
+        if (std::string(kind.name) == "fill") {
+            recipe.params["color"] = "#000000";
+        }
+        cairo_surface_t* s = renderPicture(recipe);
+        EXPECT_GT(coverage(s), 0.02) << kind.name;
+        cairo_surface_destroy(s);
+    }
+}
+
+TEST(PictureManifestFile, HoldsThePicturesTheGameAsksFor) {
+    std::vector<PictureRecipe> recipes;
+    std::string error;
+    ASSERT_TRUE(loadPictureManifest(realManifest(), recipes, error)) << error;
+    std::map<std::string, const PictureRecipe*> byName;
+    for (const PictureRecipe& r : recipes) {
+        byName[r.name] = &r;
+    }
+    for (const char* name :
+         {"blank.png",          "Bg_Blank.png",           "Bg_Sky.png",
+          "S1_jombie01_01.png", "S8_jombie08_03.png",     "S6_jombie01_05.png",
+          "S9_jombie02_04.png", "S7_jombie02_02.png",     "S3_Big_jombie01_2.png",
+          "S5_jombie04_03.png", "Jombie_Dog04_3.png",     "God08_Up02.png",
+          "misile8_2.png",      "coin_500.png",           "gun7.png",
+          "Hp_bar7.png",        "Magic_Skill_11.png",     "Magic_Ball_11.png",
+          "stick_08.png",       "Weapon_7.png",           "Sword9.png",
+          "moon_9.png",         "story_skill11.png",      "story_guide6.png",
+          "Map_Stage10.png",    "Main_Btn_t_tresure.png", "tilte_Kor.png",
+          "particle_petal.png"}) {
+        EXPECT_TRUE(byName.count(name)) << name;
+    }
+    // The archer rule reads the picture height: kind 2 is 60 high, kind 1 is not.
+    ASSERT_TRUE(byName.count("S9_jombie01_01.png") && byName.count("S9_jombie02_01.png"));
+    EXPECT_EQ(byName["S9_jombie02_01.png"]->height, 60);
+    EXPECT_NE(byName["S9_jombie01_01.png"]->height, 60);
+    // The bean rule tests 65 for plants and 120 for the plant boss.
+    EXPECT_LE(byName["S7_jombie01_01.png"]->height, 65);
+    EXPECT_GT(byName["S7_jombie02_01.png"]->height, 65);
+    EXPECT_LE(byName["S7_Big_jombie01_1.png"]->height, 120);
+    EXPECT_EQ(byName["blank.png"]->width, 2);
+    EXPECT_EQ(byName["blank.png"]->height, 2);
+}
+
+} // namespace
+} // namespace zx::assetgen

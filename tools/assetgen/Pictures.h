@@ -1,0 +1,54 @@
+#pragma once
+
+// Renders the picture manifest: every recipe is drawn with cairo at twice its
+// design size and written as <outdir>/hd/<name>. Output is deterministic: no
+// clock, every scattered detail comes from a seed made of the picture's name,
+// and the parallel workers each write their own files.
+//
+// Kinds are registered by the drawing files (Figures.cpp, Scenery.cpp,
+// Interface.cpp, Effects.cpp); `assetgen kinds` lists them.
+
+#include "tools/assetgen/PictureManifest.h"
+
+#include <cairo.h>
+
+#include <string>
+#include <vector>
+
+namespace zx::assetgen {
+
+// Draws one recipe into cr, in design points (y down, origin top-left).
+using DrawFunction = void (*)(cairo_t* cr, const PictureRecipe& recipe);
+
+struct PictureKind {
+    const char* name;
+    DrawFunction draw;
+    const char* about;
+};
+
+bool isPictureKind(const std::string& kind);
+std::vector<PictureKind> pictureKinds();
+
+// Each drawing file adds its kinds through one of these.
+void addFigureKinds(std::vector<PictureKind>& kinds);
+void addSceneryKinds(std::vector<PictureKind>& kinds);
+void addInterfaceKinds(std::vector<PictureKind>& kinds);
+void addEffectKinds(std::vector<PictureKind>& kinds);
+
+// A new ARGB surface of recipe size x kPixelsPerPoint holding the drawing.
+cairo_surface_t* renderPicture(const PictureRecipe& recipe);
+
+// Reads and parses a manifest file; errors as parsePictureManifest, or
+// "<path>: cannot read" when the file cannot be opened.
+bool loadPictureManifest(const std::string& path, std::vector<PictureRecipe>& out,
+                         std::string& error);
+
+// `assetgen pictures <manifest> <outdir>`: exit code; errors go to stderr.
+int runPicturesCommand(const std::string& manifestPath, const std::string& outDir);
+// `assetgen sheet <manifest> <sheet.png> [--zoom=N] [name-prefix ...]`: a contact sheet
+// of every picture (or those whose name starts with a prefix), each with its
+// name and size, on a checkerboard.
+int runSheetCommand(const std::string& manifestPath, const std::string& sheetPath,
+                    const std::vector<std::string>& filters);
+
+} // namespace zx::assetgen

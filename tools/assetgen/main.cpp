@@ -1,0 +1,49 @@
+// assetgen: draws the game's own pictures (and sounds) at build time.
+//
+//   assetgen pictures <pictures.tsv> <outdir>        writes <outdir>/hd/*.png
+//   assetgen sheet <pictures.tsv> <sheet.png> [--zoom=N] [prefix ...]
+//                                                    a contact sheet to look at
+//   assetgen sounds <sounds.tsv> <outdir>            writes <outdir>/data/*.wav
+//   assetgen kinds                                   lists the picture recipes
+
+#include "tools/assetgen/Pictures.h"
+#include "tools/assetgen/Sounds.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: assetgen pictures <pictures.tsv> <outdir>\n"
+                 "       assetgen sheet <pictures.tsv> <sheet.png> [--zoom=N] [prefix ...]\n"
+                 "       assetgen sounds <sounds.tsv> <outdir>\n"
+                 "       assetgen kinds\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using namespace zx::assetgen;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const std::string command = args.empty() ? std::string() : args[0];
+    if (command == "pictures" && args.size() == 3) {
+        return runPicturesCommand(args[1], args[2]);
+    }
+    if (command == "sheet" && args.size() >= 3) {
+        return runSheetCommand(args[1], args[2], {args.begin() + 3, args.end()});
+    }
+    if (command == "sounds" && args.size() == 3) {
+        return runSoundsCommand(args[1], args[2]);
+    }
+    if (command == "kinds" && args.size() == 1) {
+        for (const PictureKind& kind : pictureKinds()) {
+            std::printf("%-14s %s\n", kind.name, kind.about);
+        }
+        return 0;
+    }
+    return usage();
+}
