@@ -76,14 +76,15 @@ const std::vector<Pattern>& patterns() {
     const std::vector<std::string> coinValues = list({1, 5, 10, 20, 30, 50, 100, 500});
     static const std::vector<Pattern> table = {
         // Zombies walk with frames 01-03; the kinds per stage follow the random
-        // ranges of the monster maker (stage 6 one kind, 7 two, 8 eight).
-        picture("S%d_jombie0%d_%02d.png", {list({1, 2, 3, 4, 5, 9, 10}), range(1, 4), range(1, 3)}),
+        // ranges of the monster maker (stage 6 one kind, 7 two, 8 eight). Stage
+        // 10 is the next-update card and is never played.
+        picture("S%d_jombie0%d_%02d.png", {list({1, 2, 3, 4, 5, 9}), range(1, 4), range(1, 3)}),
         picture("S%d_jombie0%d_%02d.png", {{"6"}, {"1"}, range(1, 5)}),       // 04-05: throwing
         picture("S%d_jombie0%d_%02d.png", {{"7"}, range(1, 2), range(1, 2)}), // plants
         picture("S%d_jombie0%d_%02d.png", {{"8"}, range(1, 8), range(1, 3)}),
         picture("S%d_jombie0%d_%02d.png", {{"9"}, range(1, 2), range(4, 5)}), // archers shooting
         picture("S%d_Big_jombie0%d_%d.png",
-                {list({1, 2, 3, 4, 5, 6, 9, 10}), range(1, 2), range(1, 3)}),
+                {list({1, 2, 3, 4, 5, 6, 9}), range(1, 2), range(1, 3)}),
         picture("S%d_Big_jombie0%d_%d.png", {{"7"}, range(1, 2), range(1, 2)}), // the plant boss
         picture("Jombie_Dog0%d_%d.png", {range(1, 4), range(1, 2)}),
         picture("Jombie_Dog0%d_%d.png", {range(3, 4), {"3"}}),
