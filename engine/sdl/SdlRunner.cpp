@@ -95,6 +95,9 @@ bool SdlRunner::createRenderer() {
                     SDL_GetError());
     }
     if (!sdl) {
+        // Software all the way: without this SDL would put the window's
+        // surface on an OpenGL texture behind the software renderer's back.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         sdl = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
         software_ = true;
     }
