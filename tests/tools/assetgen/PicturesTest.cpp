@@ -14,6 +14,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace zx::assetgen {
@@ -237,6 +238,33 @@ TEST(PictureManifestFile, HoldsThePicturesTheGameAsksFor) {
     EXPECT_LE(byName["S7_Big_jombie01_1.png"]->height, 120);
     EXPECT_EQ(byName["blank.png"]->width, 2);
     EXPECT_EQ(byName["blank.png"]->height, 2);
+}
+
+TEST(ParticleFiles, NameTexturesThatThePictureManifestDraws) {
+    std::vector<PictureRecipe> recipes;
+    std::string error;
+    ASSERT_TRUE(loadPictureManifest(realManifest(), recipes, error)) << error;
+    std::set<std::string> names;
+    for (const PictureRecipe& r : recipes) {
+        names.insert(r.name);
+    }
+    size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(sourceDir() + "/assets/particles")) {
+        if (entry.path().extension() != ".plist") {
+            continue;
+        }
+        ++files;
+        const std::string text = readBytes(entry.path());
+        const std::string key = "<key>textureFileName</key>";
+        const size_t at = text.find(key);
+        ASSERT_NE(at, std::string::npos) << entry.path();
+        const size_t open = text.find("<string>", at);
+        const size_t close = text.find("</string>", open);
+        ASSERT_TRUE(open != std::string::npos && close != std::string::npos) << entry.path();
+        const std::string texture = text.substr(open + 8, close - open - 8);
+        EXPECT_TRUE(names.count(texture)) << entry.path().filename() << " names " << texture;
+    }
+    EXPECT_GE(files, 5u);
 }
 
 } // namespace
