@@ -39,6 +39,8 @@ bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
 }
 
 void Menu::registerWithTouchDispatcher() {
+    // A new registration holds no claims: forget a touch that was tracked.
+    releaseSelection();
     Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, kHandlerPriority,
                                                                        true);
 }

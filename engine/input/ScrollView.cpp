@@ -226,6 +226,10 @@ Point ScrollView::restrictToDirection(Point move) const {
 // --- input -------------------------------------------------------------------------
 
 void ScrollView::registerWithTouchDispatcher() {
+    // A new registration holds no claims: forget the touches being tracked.
+    touches_.clear();
+    dragging_ = false;
+    touchMoved_ = false;
     Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, getTouchPriority(),
                                                                        false);
 }

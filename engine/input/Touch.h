@@ -19,6 +19,9 @@ public:
     Point getStartLocation() const { return start_; }
     // The move since the previous location.
     Point getDelta() const { return location_ - previous_; }
+    // The location in window pixels (origin top left) under the director's
+    // current frame size: Director::convertToGL of it gives getLocation back.
+    Point getLocationInView() const;
 
     // The finger moved: the current location becomes the previous one.
     void moveTo(Point location) {

@@ -179,6 +179,16 @@ TEST_F(MenuTest, MenuAtPriorityMinus128BeatsOtherTargetedHandlers) {
     EXPECT_EQ(grabber->began, 1);
 }
 
+TEST_F(MenuTest, RegisteringAgainMidTouchLeavesTheMenuUsable) {
+    touches().beginTouch(0, {120, 210});
+    menu->setTouchEnabled(false); // the claim is dropped with the registration
+    menu->setTouchEnabled(true);
+    EXPECT_FALSE(item->isSelected());
+    touches().endTouch(0, {120, 210});
+    tap({120, 210}, {120, 210});
+    EXPECT_EQ(panel->taps, 1);
+}
+
 TEST_F(MenuTest, AlignItemsStacksThemAroundTheOrigin) {
     MenuItem* a = MenuItemSprite::create(picture(10, 20), nullptr);
     MenuItem* b = MenuItemSprite::create(picture(30, 40), nullptr);

@@ -201,6 +201,9 @@ TEST_F(TouchDispatcherTest, TouchesByIdTrackLocationsAndABeginTwiceCancelsTheFir
     EXPECT_EQ(seen->getPreviousLocation(), Point(10, 20));
     EXPECT_EQ(seen->getLocation(), Point(14, 17));
     EXPECT_EQ(seen->getDelta(), Point(4, -3));
+    // At the default 640 x 1068 frame: twice the design units, y from the top.
+    EXPECT_EQ(seen->getLocationInView(), Point(28, 1034));
+    EXPECT_EQ(Director::getInstance()->convertToGL(seen->getLocationInView()), Point(14, 17));
     d.beginTouch(3, {0, 0});
     EXPECT_EQ(d.getActiveTouchCount(), 1u);
     d.cancelAllTouches();
