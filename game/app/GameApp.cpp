@@ -9,7 +9,13 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/app/Commons.h"
+#include "game/progression/EnergyManager.h"
+#include "game/progression/HeroSkillManager.h"
+#include "game/progression/HeroWeaponManager.h"
+#include "game/progression/InvestManager.h"
+#include "game/progression/LevelManager.h"
 #include "game/progression/MoneyManager.h"
+#include "game/progression/StageManager.h"
 #include "game/services/AdManager.h"
 #include "game/services/CrossPromoteManager.h"
 #include "game/services/GameHelper.h"
@@ -26,18 +32,32 @@ constexpr double kFrameInterval = 0.016666666666666666;
 // creates a singleton on first use and (re)loads its record.
 using Step = void (*)();
 constexpr Step kInitSteps[] = {
+    [] { EnergyManager::CreateInstance()->InitManager(); },
+    [] { MoneyManager::CreateInstance()->InitManager(); },
     [] { SocialManager::CreateInstance()->InitManager(); },
+    [] { LevelManager::CreateInstance()->InitManager(); },
     [] { GameHelper::CreateInstance()->InitManager(); },
     [] { AdManager::CreateInstance()->InitManager(); },
     [] { CrossPromoteManager::CreateInstance()->InitManager(); },
+    [] { HeroWeaponManager::CreateInstance()->InitManager(); },
+    [] { HeroSkillManager::CreateInstance()->InitManager(); },
+    [] { InvestManager::CreateInstance()->InitManager(); },
+    [] { StageManager::CreateInstance()->InitManager(); },
 };
 
 // The records, in the order they are saved.
 constexpr Step kSaveSteps[] = {
+    [] { EnergyManager::CreateInstance()->GetEnergyData().SaveData(); },
+    [] { MoneyManager::CreateInstance()->GetMoneyData().SaveData(); },
     [] { SocialManager::CreateInstance()->GetSocialData().SaveData(); },
+    [] { LevelManager::CreateInstance()->GetLevelData().SaveData(); },
     [] { GameHelper::CreateInstance()->GetGameHelperData().SaveData(); },
     [] { AdManager::CreateInstance()->GetAdData().SaveData(); },
     [] { CrossPromoteManager::CreateInstance()->GetCrossPromoteData().SaveData(); },
+    [] { HeroWeaponManager::CreateInstance()->GetHeroWeaponData().SaveData(); },
+    [] { HeroSkillManager::CreateInstance()->GetHeroSkillData().SaveData(); },
+    [] { InvestManager::CreateInstance()->GetInvestData().SaveData(); },
+    [] { StageManager::CreateInstance()->GetStageData().SaveData(); },
 };
 
 } // namespace
@@ -80,6 +100,10 @@ void GameApp::applicationDidEnterBackground() {
                   MoneyManager::CreateInstance()->GetMoneyData().nCoin);
     SocialManager::CreateInstance()->RecordScore(coins, "G");
     GameLog();
+    // The treasure reminder goes out on every background, full energy or not:
+    // the rest of the period being counted now.
+    Commons::LocalPush(EnergyManager::CreateInstance()->GetReminderDelay(),
+                       Commons::GetStringFromKey("tresure_push", "tresure_push"));
     SaveDataAll();
     Director::getInstance()->pause();
     AudioEngine::getInstance()->pauseAllEffects();
@@ -94,6 +118,7 @@ void GameApp::applicationWillEnterForeground() {
         director->resume();
     }
     ZX_LOGI("applicationWillEnterForeground");
+    EnergyManager::CreateInstance()->AdjustEnergy(); // the time away, from the last save
     GameHelper::CreateInstance()->SetDailyGiftFlag();
     AudioEngine::getInstance()->resumeAllEffects();
     AudioEngine::getInstance()->resumeBackgroundMusic();
