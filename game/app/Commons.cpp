@@ -10,6 +10,9 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
+#include "engine/display/Sprite.h"
+#include "engine/input/MenuItemImage.h"
+#include "engine/scene/Director.h"
 #include "host/HostBridge.h"
 
 namespace zx::game {
@@ -17,6 +20,7 @@ namespace {
 
 HostBridge* gHost = nullptr;
 int gRandomCounter = 0;
+int gBlankFallbacks = 0;
 
 // The host's answer, or nothing when the call could not be made.
 std::optional<std::string> ask(const char* op, std::vector<std::string> args = {}) {
@@ -302,6 +306,48 @@ void Commons::ShareSNS(const std::string& text1, const std::string& text2) {
 
 std::string Commons::GetDownLink() {
     return "https://zumbrelix.app/zombie_downlink.php";
+}
+
+// --- factories -----------------------------------------------------------------
+
+Sprite* Commons::CreateSprite(const std::string& image) {
+    if (Sprite* sprite = Sprite::create(image))
+        return sprite;
+    ++gBlankFallbacks;
+    ZX_LOGW("CreateSprite: \"%s\" cannot be loaded; using %s", image.c_str(), kBlankPicture);
+    return Sprite::create(kBlankPicture);
+}
+
+MenuItemImage* Commons::CreateMenuItem(const std::string& normalImage,
+                                       const std::string& selectedImage, MenuCallback callback) {
+    if (MenuItemImage* item = MenuItemImage::create(normalImage, selectedImage, "", callback))
+        return item;
+    ++gBlankFallbacks;
+    ZX_LOGW("CreateMenuItem: \"%s\" / \"%s\" cannot be loaded; using %s", normalImage.c_str(),
+            selectedImage.c_str(), kBlankPicture);
+    return MenuItemImage::create(kBlankPicture, kBlankPicture, "", std::move(callback));
+}
+
+float Commons::AdjustedFontSize(const std::string& font, float size) {
+    const char* key = font == "Thonburi" ? "font_adjust" : "font_adjust2";
+    const int adjust = StringToInt(GetStringFromKey(key, "0"));
+    const float designHeight = Director::getInstance()->getWinSize().height;
+    return size * designHeight / 534.0f + static_cast<float>(adjust);
+}
+
+Label* Commons::CreateLabel(const std::string& text, const std::string& font, float size) {
+    return Label::create(text, font, AdjustedFontSize(font, size));
+}
+
+Label* Commons::CreateLabel(const std::string& text, const std::string& font, float size,
+                            const Size& dimensions, TextHAlignment hAlignment,
+                            TextVAlignment vAlignment) {
+    return Label::create(text, font, AdjustedFontSize(font, size), dimensions, hAlignment,
+                         vAlignment);
+}
+
+int Commons::GetBlankFallbackCount() {
+    return gBlankFallbacks;
 }
 
 // --- localised formats ---------------------------------------------------------

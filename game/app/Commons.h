@@ -5,13 +5,14 @@
 #include <variant>
 #include <vector>
 
+#include "engine/display/Label.h"
+#include "engine/input/MenuItem.h"
+
 namespace zx {
 class Array;
 class Dictionary;
 class HostBridge;
-class Label;
 class MenuItemImage;
-class Ref;
 class Sprite;
 } // namespace zx
 
@@ -83,6 +84,36 @@ public:
 
     // The game's download-link address, appended to share texts.
     static std::string GetDownLink();
+
+    // --- factories -------------------------------------------------------------
+    // The picture every factory falls back to when one cannot be loaded.
+    static constexpr const char* kBlankPicture = "blank.png";
+
+    // A sprite of the picture, or of "blank.png" when it cannot be loaded
+    // (never null for a missing picture).
+    static Sprite* CreateSprite(const std::string& image);
+    // An image button that calls method on target, or one showing "blank.png"
+    // with the same callback when a picture cannot be loaded.
+    template <typename T, typename C>
+    static MenuItemImage* CreateMenuItem(const std::string& normalImage,
+                                         const std::string& selectedImage, T* target,
+                                         void (C::*method)(Ref*)) {
+        return CreateMenuItem(normalImage, selectedImage, menuCallback(target, method));
+    }
+    static MenuItemImage* CreateMenuItem(const std::string& normalImage,
+                                         const std::string& selectedImage, MenuCallback callback);
+    // A label whose size is adjusted for the language: size × design height ÷
+    // 534 plus the localised "font_adjust" (for "Thonburi") or "font_adjust2"
+    // (any other font).
+    static Label* CreateLabel(const std::string& text, const std::string& font, float size);
+    static Label* CreateLabel(const std::string& text, const std::string& font, float size,
+                              const Size& dimensions, TextHAlignment hAlignment,
+                              TextVAlignment vAlignment);
+    // The effective font size CreateLabel uses.
+    static float AdjustedFontSize(const std::string& font, float size);
+    // How often a factory fell back to "blank.png" in this process (the
+    // autoplay bot checks that it never happens).
+    static int GetBlankFallbackCount();
 
     // --- localised formats -----------------------------------------------------
     // One argument of a printf-style format: an integer, a double or a text.
