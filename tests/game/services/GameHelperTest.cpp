@@ -1,0 +1,102 @@
+#include "game/services/GameHelper.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/scene/Node.h"
+#include "tests/game/services/ServicesFixture.h"
+
+namespace zx::game {
+namespace {
+
+class GameHelperTest : public test::ServicesTest {
+protected:
+    GameHelper& helper() { return *GameHelper::CreateInstance(); }
+    GameHelperData& counters() { return helper().GetGameHelperData(); }
+};
+
+TEST_F(GameHelperTest, EventStageFollowsTheRunAndModeCounters) {
+    struct Case {
+        int games, dogCount;
+        bool offered;
+        int dogCountAfter;
+    };
+    const Case cases[] = {
+        {5, 3, true, 4},  {5, 4, false, 4},  {5, 7, true, 8},   {5, 14, true, 15},
+        {5, 6, false, 6}, {5, 21, true, 22}, {5, 1, false, 1},  {4, 3, false, 3},
+        {4, 7, false, 7}, {0, 3, false, 3},  {5, -5, false, 1}, {200, 9, false, 9},
+    };
+    Launch();
+    for (const Case& c : cases) {
+        counters().nGameCount = c.games;
+        counters().nDogModeCnt = c.dogCount;
+        EXPECT_EQ(helper().Check_Dog_Mode(), c.offered)
+            << c.games << " runs, counter " << c.dogCount;
+        EXPECT_EQ(counters().nDogModeCnt, c.dogCountAfter)
+            << c.games << " runs, counter " << c.dogCount;
+    }
+}
+
+TEST_F(GameHelperTest, AnOfferedEventIsNotOfferedAgainOnTheNextVisit) {
+    Launch();
+    counters().nGameCount = 10;
+    counters().nDogModeCnt = 3;
+    EXPECT_TRUE(helper().Check_Dog_Mode());
+    EXPECT_FALSE(helper().Check_Dog_Mode());
+}
+
+TEST_F(GameHelperTest, PlayDaysCountOncePerCalendarDayAcrossLaunches) {
+    Launch();
+    helper().SetDailyGiftFlag();
+    EXPECT_EQ(counters().nDayCount, 1);
+    EXPECT_EQ(counters().nDay, 1223);
+    counters().bDailyGift = true; // taken today
+    GameApp::SaveDataAll();
+
+    reopenStore(); // a second launch the same day
+    Launch();
+    helper().SetDailyGiftFlag();
+    EXPECT_EQ(counters().nDayCount, 1);
+    EXPECT_TRUE(counters().bDailyGift);
+
+    host.answers["getDayMMdd"] = "1224"; // back on the next day
+    helper().SetDailyGiftFlag();
+    helper().SetDailyGiftFlag();
+    EXPECT_EQ(counters().nDayCount, 2);
+    EXPECT_EQ(counters().nDay, 1224);
+    EXPECT_FALSE(counters().bDailyGift);
+}
+
+TEST_F(GameHelperTest, InitManagerClearsTheFlagsButKeepsTheScenesLayers) {
+    Launch();
+    GameHelper& h = helper();
+    h.bPopupOpen = h.bGoMap = h.bReviewShown = h.bMenuOpen = h.bPauseOpen = h.bDogMode = true;
+    h.nSceneKind = 1;
+    const RefPtr<Node> layer = Node::create();
+    h.pTopLayer = h.pStoryLayer = layer.get();
+    h.InitManager();
+    EXPECT_FALSE(h.bPopupOpen || h.bGoMap || h.bReviewShown || h.bMenuOpen || h.bPauseOpen ||
+                 h.bDogMode);
+    EXPECT_EQ(h.nSceneKind, 1);
+    EXPECT_EQ(h.pTopLayer, layer);
+    EXPECT_EQ(h.pStoryLayer, layer);
+    h.pTopLayer = h.pStoryLayer = nullptr;
+}
+
+TEST_F(GameHelperTest, RunsAreCountedInMemoryAndKeptByTheNextSave) {
+    Launch();
+    helper().IncreaseGamePlayCount();
+    helper().IncreaseGamePlayCount();
+    EXPECT_EQ(counters().nGameCount, 2);
+    reopenStore();
+    Launch();
+    EXPECT_EQ(counters().nGameCount, 0); // not saved yet
+
+    helper().IncreaseGamePlayCount();
+    GameApp::SaveDataAll();
+    reopenStore();
+    Launch();
+    EXPECT_EQ(counters().nGameCount, 1);
+}
+
+} // namespace
+} // namespace zx::game
