@@ -1,7 +1,6 @@
 #include "game/app/GameApp.h"
 
 #include <climits>
-#include <cstdio>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -95,10 +94,9 @@ bool GameApp::applicationDidFinishLaunching() {
 
 void GameApp::applicationDidEnterBackground() {
     Director::getInstance()->stopAnimation();
-    char coins[64];
-    std::snprintf(coins, sizeof coins, "%.0f",
-                  MoneyManager::CreateInstance()->GetMoneyData().nCoin);
-    SocialManager::CreateInstance()->RecordScore(coins, "G");
+    // The whole coin total ("%.0f"), however large it has grown.
+    SocialManager::CreateInstance()->RecordScore(
+        Commons::DoubleToString(MoneyManager::CreateInstance()->GetMoneyData().nCoin), "G");
     GameLog();
     // The treasure reminder goes out on every background, full energy or not:
     // the rest of the period being counted now.

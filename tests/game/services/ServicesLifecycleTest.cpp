@@ -34,6 +34,13 @@ TEST_F(ServicesLifecycleTest, GoingAwayPostsTheCoinTotalAsAWholeNumberFirst) {
     ASSERT_FALSE(host.calls.empty());
     EXPECT_EQ(host.calls.front().op, "RecordScore"); // before the usage events
     EXPECT_EQ(host.calls.front().args, (Args{"1235", "G"}));
+
+    MoneyManager::CreateInstance()->GetMoneyData().nCoin = 1e20; // no digit is cut
+    host.clear();
+    app.applicationWillEnterForeground();
+    app.applicationDidEnterBackground();
+    ASSERT_FALSE(host.callsOf("RecordScore").empty());
+    EXPECT_EQ(host.callsOf("RecordScore")[0].args, (Args{"100000000000000000000", "G"}));
 }
 
 TEST_F(ServicesLifecycleTest, UsageEventsReadTheHelpersCounters) {
