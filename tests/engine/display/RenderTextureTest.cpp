@@ -96,6 +96,10 @@ TEST_F(RenderTextures, SavingFailsCleanlyWhereNothingCanBeWritten) {
 }
 
 TEST_F(RenderTextures, InTheWindowTheSceneIsDrawnIntoATargetTexture) {
+    // The dummy driver's window draws through the software renderer and
+    // loads no GL libraries (whose unloaded allocations the leak checker
+    // would report).
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         GTEST_SKIP() << "no video driver: " << SDL_GetError();
     SDL_Window* window = SDL_CreateWindow("rt", 0, 0, 200, 300, SDL_WINDOW_HIDDEN);
@@ -122,6 +126,7 @@ TEST_F(RenderTextures, InTheWindowTheSceneIsDrawnIntoATargetTexture) {
     SDL_DestroyRenderer(sdl);
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
 }
 
 } // namespace
