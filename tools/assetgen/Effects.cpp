@@ -228,7 +228,10 @@ void drawMoon(cairo_t* cr, const PictureRecipe& r) {
     ellipsePath(cr, cx, cy, rr, rr);
     fillShape(cr, rgb("#f8f0c8"), 0.2);
     if (phase != 5) {
-        const double cut = (5 - phase) * rr * 0.45;
+        // the shadow disc slides off as the moon fills: a thin crescent at 1
+        // and 9, nearly full at 4 and 6, waxing from the left
+        const double side = phase < 5 ? -1.0 : 1.0;
+        const double cut = side * 2.0 * rr * (1.0 - (std::abs(5 - phase) - 0.6) / 4.0);
         cairo_save(cr);
         ellipsePath(cr, cx, cy, rr - 0.5, rr - 0.5);
         cairo_clip(cr);

@@ -403,28 +403,9 @@ void drawZombie(cairo_t* cr, const PictureRecipe& r) {
         bhx = f == 4 ? 9 : 2;
         bhy = f == 4 ? ty - 8 : ty + 2;
     }
-    if (k.weapon == "club" && !attack) {
-        limb(cr, 24, shoulderY, 30, ty + 12, 4.6, sleeve);
-        cairo_save(cr);
-        cairo_translate(cr, 30, ty + 12);
-        cairo_rotate(cr, -0.5 + 0.15 * phase);
-        roundRect(cr, -2, -22, 5.5, 24, 2.5);
-        fillShape(cr, rgb("#7a5a3a"));
-        for (int i = 0; i < 3; ++i) {
-            cairo_move_to(cr, -2, -19 + i * 6);
-            cairo_line_to(cr, -5, -18 + i * 6);
-            cairo_line_to(cr, -2, -16 + i * 6);
-            cairo_close_path(cr);
-            fillShape(cr, rgb("#d9d3c3"), 0.0);
-        }
-        cairo_restore(cr);
-        ellipsePath(cr, 30, ty + 12, 2.8, 2.8);
-        fillShape(cr, k.skin, 0.0);
-    } else {
-        limb(cr, 23, shoulderY, bhx, bhy, 4.4, sleeve);
-        ellipsePath(cr, bhx, bhy, 2.6, 2.6);
-        fillShape(cr, k.skin, 0.0);
-    }
+    limb(cr, 23, shoulderY, bhx, bhy, 4.4, sleeve);
+    ellipsePath(cr, bhx, bhy, 2.6, 2.6);
+    fillShape(cr, k.skin, 0.0);
     if (attack && k.weapon == "bow") {
         // the bow in the far hand, the string pulled (4) or let go (5)
         cairo_move_to(cr, bhx + 1, bhy - 11);
@@ -470,6 +451,31 @@ void drawZombie(cairo_t* cr, const PictureRecipe& r) {
     } else if (attack) {
         fhx = f == 4 ? 14 : 0;
         fhy = f == 4 ? ty - 11 : ty + 5;
+    }
+    if (k.weapon == "club" && !attack) {
+        // the near hand carries a spiked club over the shoulder
+        fhx = 25;
+        fhy = ty + 13 - 1.5 * phase;
+        cairo_save(cr);
+        cairo_translate(cr, fhx, fhy);
+        cairo_rotate(cr, 0.3 + 0.1 * phase);
+        roundRect(cr, -2.2, -21, 5.2, 23, 2.5);
+        fillShape(cr, rgb("#8a6440"));
+        roundRect(cr, -3.4, -24, 7.6, 11, 3.5);
+        fillShape(cr, rgb("#7a5a3a"));
+        for (int i = 0; i < 3; ++i) {
+            cairo_move_to(cr, 4.2, -22 + i * 3.6);
+            cairo_line_to(cr, 7.0, -21 + i * 3.6);
+            cairo_line_to(cr, 4.2, -19.6 + i * 3.6);
+            cairo_close_path(cr);
+            fillShape(cr, rgb("#e9e2d0"), 0.0);
+            cairo_move_to(cr, -3.4, -22 + i * 3.6);
+            cairo_line_to(cr, -6.2, -21 + i * 3.6);
+            cairo_line_to(cr, -3.4, -19.6 + i * 3.6);
+            cairo_close_path(cr);
+            fillShape(cr, rgb("#e9e2d0"), 0.0);
+        }
+        cairo_restore(cr);
     }
     limb(cr, 18, shoulderY + 1, fhx, fhy, 4.6, k.cloth);
     ellipsePath(cr, fhx, fhy, 2.8, 2.8);

@@ -762,6 +762,8 @@ void drawWord(cairo_t* cr, const PictureRecipe& r) {
     if (style == "title") {
         // the game's name over a sunburst, with a zombie hand rising from it
         cairo_save(cr);
+        ellipsePath(cr, W / 2, H / 2, W / 2, H / 2);
+        cairo_clip(cr);
         cairo_translate(cr, W / 2, H * 0.5);
         for (int i = 0; i < 16; ++i) {
             cairo_move_to(cr, 0, 0);
@@ -777,7 +779,8 @@ void drawWord(cairo_t* cr, const PictureRecipe& r) {
         }
         // the hand
         cairo_save(cr);
-        cairo_translate(cr, W * 0.8, H * 0.32);
+        cairo_translate(cr, W * 0.8, H * 0.3);
+        cairo_rotate(cr, 0.25);
         roundRect(cr, -6, -4, 12, 26, 5);
         fillShape(cr, rgb("#8fb07a"));
         for (int i = 0; i < 4; ++i) {
@@ -792,7 +795,8 @@ void drawWord(cairo_t* cr, const PictureRecipe& r) {
                  family.c_str());
         if (r.has("subtitle")) {
             const std::string sub = r.text("subtitle");
-            const double sw = textWidth(cr, sub, H * 0.11) + 24;
+            const std::string subFamily = r.str("subfont", "DejaVu Sans");
+            const double sw = textWidth(cr, sub, H * 0.11, true, subFamily.c_str()) + 24;
             roundRect(cr, W / 2 - sw / 2, H * 0.72, sw, H * 0.17, H * 0.08);
             fillShape(cr, plate, 0.2);
             drawText(cr, sub, W / 2, H * 0.805, H * 0.11, rgb("#ffffff"), Align::Center, true, 0.0,
@@ -883,9 +887,9 @@ void drawMapCard(cairo_t* cr, const PictureRecipe& r) {
     strokeInk(cr, 1.4);
     roundRect(cr, 5, 5, W - 10, H - 10, 9);
     fillFlat(cr, face, 0.15);
-    // the name plate: the game writes the stage name at 198 above the bottom
-    const double nameY = H - 198;
-    roundRect(cr, 12, nameY - 11, W - 24, 22, 11);
+    // the name plate: the game sets the stage name's foot at 198 above the
+    // bottom, just over the picture (centred, 7 up: its top is at 194.5)
+    roundRect(cr, 12, H - 222, W - 24, 26, 13);
     fillShape(cr, lighter(face, 0.5), 0.0);
     // corner studs
     for (int i = 0; i < 2; ++i) {

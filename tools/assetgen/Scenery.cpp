@@ -64,7 +64,10 @@ void verticalGradient(cairo_t* cr, double y0, double y1, Color top, Color low) {
 }
 
 void cloud(cairo_t* cr, double x, double y, double w, Color c, bool outlined = true) {
+    // drawn opaque in a group and laid down with the colour's alpha, so the
+    // lobes do not show through each other
     const double h = w * 0.42;
+    cairo_push_group(cr);
     cairo_new_sub_path(cr);
     ellipsePath(cr, x + w * 0.28, y + h * 0.62, w * 0.26, h * 0.38);
     ellipsePath(cr, x + w * 0.52, y + h * 0.42, w * 0.26, h * 0.42);
@@ -73,16 +76,18 @@ void cloud(cairo_t* cr, double x, double y, double w, Color c, bool outlined = t
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     if (outlined) {
         cairo_path_t* path = cairo_copy_path(cr);
-        setColor(cr, withAlpha(kInk, 0.35));
+        setColor(cr, mix(kInk, c, 0.55));
         cairo_set_line_width(cr, lineWidth() * 2);
         cairo_stroke(cr);
         cairo_append_path(cr, path);
         cairo_path_destroy(path);
     }
-    fillFlat(cr, c, 0.0);
+    fillFlat(cr, withAlpha(c, 1.0), 0.0);
     ellipsePath(cr, x + w * 0.5, y + h * 0.35, w * 0.16, h * 0.14);
-    setColor(cr, withAlpha({1, 1, 1, 1}, 0.55 * c.a));
+    setColor(cr, withAlpha(lighter(c, 0.6), 1.0));
     cairo_fill(cr);
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, c.a);
 }
 
 void cottage(cairo_t* cr, double cx, double baseY, double scale, const Theme& t,
@@ -146,11 +151,11 @@ void farLayer(cairo_t* cr, const PictureRecipe& r, const Theme& t, double horizo
             cloud(cr, 20 + i * 110 + s.range(-10, 10), 110 + s.range(-20, 30), 70 + s.range(0, 30),
                   {1, 1, 1, 0.85});
         }
-        cairo_move_to(cr, 0, horizon);
+        cairo_move_to(cr, -4, horizon);
         cairo_curve_to(cr, 60, horizon - 50, 120, horizon - 40, 170, horizon - 15);
         cairo_curve_to(cr, 220, horizon - 55, 280, horizon - 60, W, horizon - 20);
-        cairo_line_to(cr, W, horizon + 10);
-        cairo_line_to(cr, 0, horizon + 10);
+        cairo_line_to(cr, W + 4, horizon + 10);
+        cairo_line_to(cr, -4, horizon + 10);
         cairo_close_path(cr);
         fillShape(cr, lit, 0.15);
     } else if (theme == "nightriver" || theme == "dusk" || theme == "void") {
@@ -169,14 +174,14 @@ void farLayer(cairo_t* cr, const PictureRecipe& r, const Theme& t, double horizo
             setColor(cr, rgb(t.skyTop));
             cairo_fill(cr);
         }
-        cairo_move_to(cr, 0, horizon);
+        cairo_move_to(cr, -4, horizon);
         for (int i = 0; i <= 8; ++i) {
             const double x = i * W / 8;
             cairo_line_to(cr, x - W / 16, horizon - s.range(30, 80));
             cairo_line_to(cr, x, horizon - s.range(5, 25));
         }
-        cairo_line_to(cr, W, horizon + 10);
-        cairo_line_to(cr, 0, horizon + 10);
+        cairo_line_to(cr, W + 4, horizon + 10);
+        cairo_line_to(cr, -4, horizon + 10);
         cairo_close_path(cr);
         fillShape(cr, far, 0.2);
     } else if (theme == "canyon") {
@@ -226,15 +231,15 @@ void farLayer(cairo_t* cr, const PictureRecipe& r, const Theme& t, double horizo
             cairo_fill(cr);
         }
     } else if (theme == "snow") {
-        cairo_move_to(cr, 0, horizon);
+        cairo_move_to(cr, -4, horizon);
         cairo_line_to(cr, 60, horizon - 110);
         cairo_line_to(cr, 110, horizon - 40);
         cairo_line_to(cr, 180, horizon - 140);
         cairo_line_to(cr, 260, horizon - 50);
         cairo_line_to(cr, 300, horizon - 90);
         cairo_line_to(cr, W, horizon - 60);
-        cairo_line_to(cr, W, horizon + 10);
-        cairo_line_to(cr, 0, horizon + 10);
+        cairo_line_to(cr, W + 4, horizon + 10);
+        cairo_line_to(cr, -4, horizon + 10);
         cairo_close_path(cr);
         fillShape(cr, far, 0.3);
         for (int i = 0; i < 8; ++i) {
@@ -258,8 +263,8 @@ void farLayer(cairo_t* cr, const PictureRecipe& r, const Theme& t, double horizo
             cairo_move_to(cr, 0, horizon - 20 + i * 15);
             cairo_curve_to(cr, 90, horizon - 70 + i * 20, 170, horizon - 10, W,
                            horizon - 50 + i * 25);
-            cairo_line_to(cr, W, horizon + 10);
-            cairo_line_to(cr, 0, horizon + 10);
+            cairo_line_to(cr, W + 4, horizon + 10);
+            cairo_line_to(cr, -4, horizon + 10);
             cairo_close_path(cr);
             fillShape(cr, i == 0 ? far : lit, 0.15);
         }
@@ -315,19 +320,20 @@ void groundLayer(cairo_t* cr, const PictureRecipe& r, const Theme& t, double top
     const double W = r.width, H = r.height;
     const std::string theme = r.str("theme", "meadow");
     const Color ground = rgb(t.ground), path = rgb(t.path);
-    cairo_move_to(cr, 0, top);
-    cairo_curve_to(cr, W * 0.3, top - 8, W * 0.7, top + 6, W, top - 4);
-    cairo_line_to(cr, W, H);
-    cairo_line_to(cr, 0, H);
+    // the outline shows only along the top edge: the rest lies off the picture
+    cairo_move_to(cr, -4, top);
+    cairo_curve_to(cr, W * 0.3, top - 8, W * 0.7, top + 6, W + 4, top - 4);
+    cairo_line_to(cr, W + 4, H + 4);
+    cairo_line_to(cr, -4, H + 4);
     cairo_close_path(cr);
     fillShape(cr, ground, 0.12);
     // the lane path: lanes at 160..220 above the bottom edge, feet lit
     const double laneTop = H - 236, laneLow = H - 150;
     if (laneLow > top) {
-        cairo_move_to(cr, 0, std::max(top + 4, laneTop));
-        cairo_curve_to(cr, W * 0.35, laneTop - 6, W * 0.65, laneTop + 4, W, laneTop - 2);
-        cairo_line_to(cr, W, laneLow);
-        cairo_curve_to(cr, W * 0.6, laneLow + 6, W * 0.3, laneLow - 4, 0, laneLow + 2);
+        cairo_move_to(cr, -4, std::max(top + 4, laneTop));
+        cairo_curve_to(cr, W * 0.35, laneTop - 6, W * 0.65, laneTop + 4, W + 4, laneTop - 2);
+        cairo_line_to(cr, W + 4, laneLow);
+        cairo_curve_to(cr, W * 0.6, laneLow + 6, W * 0.3, laneLow - 4, -4, laneLow + 2);
         cairo_close_path(cr);
         if (theme == "swamp") {
             fillFlat(cr, withAlpha(path, 0.9), 0.1);
@@ -412,8 +418,15 @@ void drawHouse(cairo_t* cr, const PictureRecipe& r) {
         ellipsePath(cr, tx, H - 38, 17, 16);
         fillShape(cr, rgb(t.far), 0.2);
     }
-    roundRect(cr, 20, H - 12, W - 40, 12, 6);
-    fillShape(cr, darker(rgb(t.ground), 0.05), 0.1);
+    // low bushes along the yard
+    for (int i = 0; i < 8; ++i) {
+        const double bx = 24 + i * 39.0;
+        if (bx > W / 2 - 45 && bx < W / 2 + 45) {
+            continue;
+        }
+        ellipsePath(cr, bx, H - 7, 12, 7);
+        fillShape(cr, darker(rgb(t.far), 0.08), 0.2);
+    }
     cottage(cr, W / 2, H - 4, std::min(1.3, H / 70.0), t, r.str("theme", "meadow"));
 }
 
@@ -427,12 +440,12 @@ void drawForeground(cairo_t* cr, const PictureRecipe& r) {
     Scatter s(nameSeed(r.name));
     const double top = r.num("top", 10);
     if (style == "lawn") {
-        cairo_move_to(cr, 0, top + 4);
+        cairo_move_to(cr, -4, top + 4);
         for (int i = 0; i <= 32; ++i) {
             cairo_line_to(cr, i * W / 32, top + (i % 2 ? 0 : 5) + s.range(-1, 1));
         }
-        cairo_line_to(cr, W, H);
-        cairo_line_to(cr, 0, H);
+        cairo_line_to(cr, W + 4, H + 4);
+        cairo_line_to(cr, -4, H + 4);
         cairo_close_path(cr);
         fillShape(cr, darker(rgb(t.ground), 0.08), 0.18);
         // a low fence along the front
@@ -454,8 +467,8 @@ void drawForeground(cairo_t* cr, const PictureRecipe& r) {
             cairo_curve_to(cr, i * W / 16 - W / 48, top - 3, i * W / 16 - W / 96, top + 3,
                            i * W / 16, top);
         }
-        cairo_line_to(cr, W, H);
-        cairo_line_to(cr, 0, H);
+        cairo_line_to(cr, W + 4, H + 4);
+        cairo_line_to(cr, -4, H + 4);
         cairo_close_path(cr);
         fillShape(cr, rgb("#2d5f94"), 0.25);
         for (int i = 0; i < 26; ++i) {
@@ -481,14 +494,14 @@ void drawForeground(cairo_t* cr, const PictureRecipe& r) {
             cairo_close_path(cr);
             fillShape(cr, s.next() < 0.5 ? rgb("#8a8478") : rgb("#6f6a62"), 0.2);
         }
-        cairo_rectangle(cr, 0, top + 26, W, H - top - 26);
+        cairo_rectangle(cr, -4, top + 26, W + 8, H - top - 22);
         fillShape(cr, rgb("#5f5a52"), 0.15);
         for (int i = 0; i < 6; ++i) {
             const double x = s.range(0, W);
             limb(cr, x, top + 30, x + s.range(-12, 12), top + 8, 2.5, rgb("#9a6a4a"));
         }
     } else if (style == "reeds") {
-        cairo_rectangle(cr, 0, H - 60, W, 60);
+        cairo_rectangle(cr, -4, H - 60, W + 8, 64);
         fillShape(cr, withAlpha(rgb("#35584a"), 0.95), 0.2);
         for (int i = 0; i < 30; ++i) {
             const double x = s.range(0, W), h = s.range(30, 70);
@@ -592,7 +605,7 @@ void drawBridge(cairo_t* cr, const PictureRecipe& r) {
     const double deck = H >= 300 ? H - 236 : H * 0.4;
     const Theme& t = themeOf(r);
     cottage(cr, 160, deck + 4, 1.0, t, "nightriver");
-    cairo_rectangle(cr, 0, deck, W, 92);
+    cairo_rectangle(cr, -4, deck, W + 8, 92);
     fillShape(cr, rgb("#7a5e44"), 0.15);
     for (int i = 0; i < 16; ++i) {
         cairo_move_to(cr, i * 20 + 10, deck + 2);
@@ -601,10 +614,13 @@ void drawBridge(cairo_t* cr, const PictureRecipe& r) {
     setColor(cr, withAlpha(darker(rgb("#7a5e44"), 0.35), 0.8));
     cairo_set_line_width(cr, 1.2);
     cairo_stroke(cr);
-    roundRect(cr, 0, deck - 16, W, 5, 2);
+    // the rail, open where the house stands on the deck
+    roundRect(cr, -4, deck - 16, 128, 5, 2);
+    fillShape(cr, rgb("#9a7654"), 0.2);
+    roundRect(cr, 196, deck - 16, W - 192, 5, 2);
     fillShape(cr, rgb("#9a7654"), 0.2);
     for (int i = 0; i < 11; ++i) {
-        if (i == 5) {
+        if (i == 4 || i == 5) {
             continue;
         }
         roundRect(cr, i * 30 + 12, deck - 20, 5, 22, 2);
