@@ -38,7 +38,6 @@ struct CloudRecord {
     Record& (*record)(); // the manager's record (unloaded before its InitManager)
 };
 
-// clang-format off
 constexpr CloudRecord kCloudRecords[] = {
     {kKeyEnergy, []() -> Record& { return EnergyManager::CreateInstance()->GetEnergyData(); }},
     {kKeyMoney, []() -> Record& { return MoneyManager::CreateInstance()->GetMoneyData(); }},
@@ -55,7 +54,6 @@ constexpr CloudRecord kCloudRecords[] = {
     {kKeyStage, []() -> Record& { return StageManager::CreateInstance()->GetStageData(); }},
     {kKeySocial, []() -> Record& { return SocialManager::CreateInstance()->GetSocialData(); }},
 };
-// clang-format on
 
 // A downloaded copy is logged, but a huge one (garbage) only in part.
 constexpr std::size_t kLoggedCopyLimit = 16 * 1024;
