@@ -161,4 +161,13 @@ bool RenderTexture::saveToFile(const std::string& fileName) {
     return ok;
 }
 
+bool RenderTexture::saveScreenshot(const std::string& fileName) {
+    const Size design = Director::getInstance()->getWinSize();
+    RefPtr<RenderTexture> rt = create(design.width, design.height);
+    if (!rt)
+        return false;
+    rt->renderScene();
+    return rt->saveToFile(fileName);
+}
+
 } // namespace zx

@@ -46,6 +46,9 @@ public:
     bool saveToFile(const std::string& fileName);
     // The full path saveToFile writes for the name.
     static std::string pathForSaving(const std::string& fileName);
+    // The running scene at the design size, saved as saveToFile does (the
+    // screenshot that sharing sends).
+    static bool saveScreenshot(const std::string& fileName);
 
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }

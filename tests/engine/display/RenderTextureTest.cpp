@@ -67,6 +67,14 @@ TEST_F(RenderTextures, HeadlessSceneIsSavedAsJpegAndPngByExtension) {
     SDL_FreeSurface(png);
 }
 
+TEST_F(RenderTextures, AScreenshotIsTheRunningSceneAtTheDesignSize) {
+    ASSERT_TRUE(RenderTexture::saveScreenshot("screen.png"));
+    SDL_Surface* png =
+        IMG_Load((FileUtils::getInstance()->getWritablePath() + "screen.png").c_str());
+    expectScene(png, 0, true);
+    SDL_FreeSurface(png);
+}
+
 TEST_F(RenderTextures, ANodeIsDrawnWhereItStandsOnScreen) {
     Node* parent = Node::create();
     parent->setPosition(100, 100);
