@@ -17,6 +17,10 @@
 #include <thread>
 #include <vector>
 
+// The JVM handles its own SIGSEGVs and keeps allocations the leak checker
+// cannot see freed; in the sanitizer build this program runs without both.
+extern "C" const char* __asan_default_options() { return "handle_segv=0:detect_leaks=0"; }
+
 namespace zx {
 namespace {
 
