@@ -15,6 +15,8 @@
 namespace zx {
 namespace {
 
+constexpr float kMaxFontPoints = 400;
+
 // Code points of UTF-8 text; a broken sequence reads as U+FFFD.
 std::vector<std::uint32_t> codePoints(const std::string& s) {
     std::vector<std::uint32_t> out;
@@ -236,7 +238,11 @@ void Label::setColor(const Color3B& color) {
 
 void Label::render() {
     const float scale = contentScale();
-    const int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize_ * scale)));
+    // Sizes come from texts and code; a broken one still gives a readable
+    // label rather than a giant or an empty picture.
+    const float points =
+        std::isfinite(fontSize_) ? std::clamp(fontSize_, 1.0f, kMaxFontPoints) : 12;
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(points * scale)));
     FontCache* fonts = FontCache::getInstance();
 
     std::string file = fonts->fileForFamily(fontName_);
@@ -269,8 +275,13 @@ void Label::render() {
 
     const int outline =
         strokeWidth_ > 0 ? std::max(1, static_cast<int>(std::lround(strokeWidth_ * scale))) : 0;
-    const int boxWidth = static_cast<int>(std::lround(dimensions_.width * scale));
-    const int boxHeight = static_cast<int>(std::lround(dimensions_.height * scale));
+    auto boxPixels = [scale](float length) {
+        return std::isfinite(length) && length > 0 && length < 1e5f
+                   ? static_cast<int>(std::lround(length * scale))
+                   : 0;
+    };
+    const int boxWidth = boxPixels(dimensions_.width);
+    const int boxHeight = boxPixels(dimensions_.height);
 
     std::vector<std::string> lines;
     std::size_t start = 0;

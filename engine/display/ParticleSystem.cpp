@@ -20,6 +20,8 @@ constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 constexpr int kGlOne = 1;
 // Every system starts from the same seed, so its particles are the same each run.
 constexpr std::uint32_t kSeed = 0x2545F491u;
+// A damaged file must not make a system that eats the frame (or the memory).
+constexpr unsigned kMaxParticles = 20000;
 
 // The top-level dictionary of a plist: key -> value element.
 class PlistDict {
@@ -103,7 +105,7 @@ ParticleSystem::ParticleSystem(unsigned totalParticles)
 }
 
 ParticleSystem* ParticleSystem::createWithTotalParticles(unsigned numberOfParticles) {
-    return autoreleased(new ParticleSystem(numberOfParticles));
+    return autoreleased(new ParticleSystem(std::min(numberOfParticles, kMaxParticles)));
 }
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
@@ -152,7 +154,12 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
     }
 
     const float maxParticles = d.number("maxParticles");
-    totalParticles_ = maxParticles > 0 ? static_cast<unsigned>(maxParticles) : 0;
+    totalParticles_ = maxParticles > 0 ? static_cast<unsigned>(std::min(maxParticles, 1e9f)) : 0;
+    if (totalParticles_ > kMaxParticles) {
+        ZX_LOGW("ParticleSystem: \"%s\" asks for %u particles; keeping %u", plistFile.c_str(),
+                totalParticles_, kMaxParticles);
+        totalParticles_ = kMaxParticles;
+    }
     particles_.reserve(std::min(totalParticles_, 4096u));
     duration_ = d.number("duration");
     angle_ = d.number("angle");
@@ -214,7 +221,7 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
 }
 
 void ParticleSystem::setTotalParticles(unsigned total) {
-    totalParticles_ = total;
+    totalParticles_ = std::min(total, kMaxParticles);
     if (particles_.size() > total)
         particles_.resize(total);
 }

@@ -57,6 +57,7 @@ public:
 
     // --- settings ------------------------------------------------------------------
     unsigned getTotalParticles() const { return totalParticles_; }
+    // At most 20,000 (a file asking for more is logged and capped).
     void setTotalParticles(unsigned total);
     float getEmissionRate() const { return emissionRate_; }
     void setEmissionRate(float rate) { emissionRate_ = rate < 0 ? 0 : rate; }

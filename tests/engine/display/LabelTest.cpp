@@ -1,5 +1,7 @@
 #include "engine/display/Label.h"
+
 #include "tests/engine/display/DisplayFixture.h"
+#include <limits>
 
 namespace zx::test {
 namespace {
@@ -54,6 +56,16 @@ TEST_F(Labels, SizeGrowsWithTheFontSize) {
         EXPECT_GT(s.width, previous.width * 1.8f);
         EXPECT_GT(s.height, previous.height * 1.8f);
         previous = s;
+    }
+}
+
+TEST_F(Labels, BrokenSizesStillGiveAReadableLabel) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (float size : {0.0f, -5.0f, nan, 1e9f}) {
+        SCOPED_TRACE(size);
+        Label* l = Label::create("12", "Thonburi", size, Size(nan, -3), TextHAlignment::Center);
+        EXPECT_GT(l->getContentSize().width, 0);
+        EXPECT_LT(l->getContentSize().height, 1000);
     }
 }
 

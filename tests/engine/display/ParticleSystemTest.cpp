@@ -221,6 +221,10 @@ TEST_F(Particles, BadFilesGiveNullOrDefaultsAndNeverCrash) {
         {"Nested.plist", plist(with(burst(), {"angle", "dict", ""})), true,
          "key \"angle\" is not a number"},
         {"Quoted.plist", plist(with(burst(), {"maxParticles", "string", "20"})), true, nullptr},
+        {"Huge.plist", plist(with(burst(), {"maxParticles", "real", "1e12"})), true,
+         "asks for 1000000000 particles; keeping 20000"},
+        {"NaN.plist", plist(with(burst(), {"speed", "real", "nan"})), true,
+         "key \"speed\" is not a number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
