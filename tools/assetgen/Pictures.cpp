@@ -2,6 +2,8 @@
 
 #include "tools/assetgen/Paint.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -78,6 +80,11 @@ bool isPictureKind(const std::string& kind) {
 
 std::vector<PictureKind> pictureKinds() {
     return kindTable();
+}
+
+void releaseDrawingCaches() {
+    cairo_debug_reset_static_data();
+    FcFini();
 }
 
 cairo_surface_t* renderPicture(const PictureRecipe& recipe) {

@@ -43,6 +43,10 @@ cairo_surface_t* renderPicture(const PictureRecipe& recipe);
 bool loadPictureManifest(const std::string& path, std::vector<PictureRecipe>& out,
                          std::string& error);
 
+// Frees cairo's and fontconfig's process-wide caches (fonts, patterns) so a
+// leak checker sees a clean exit. Call with no cairo object alive.
+void releaseDrawingCaches();
+
 // `assetgen pictures <manifest> <outdir>`: exit code; errors go to stderr.
 int runPicturesCommand(const std::string& manifestPath, const std::string& outDir);
 // `assetgen sheet <manifest> <sheet.png> [--zoom=N] [name-prefix ...]`: a contact sheet

@@ -3,6 +3,7 @@
 //   assetgen pictures <pictures.tsv> <outdir>        writes <outdir>/hd/*.png
 //   assetgen sheet <pictures.tsv> <sheet.png> [--zoom=N] [prefix ...]
 //                                                    a contact sheet to look at
+//   assetgen --sheet <sheet.png> <pictures.tsv> [...] the same
 //   assetgen sounds <sounds.tsv> <outdir>            writes <outdir>/data/*.wav
 //   assetgen kinds                                   lists the picture recipes
 
@@ -24,17 +25,18 @@ int usage() {
     return 2;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int run(const std::vector<std::string>& args) {
     using namespace zx::assetgen;
-    const std::vector<std::string> args(argv + 1, argv + argc);
     const std::string command = args.empty() ? std::string() : args[0];
     if (command == "pictures" && args.size() == 3) {
         return runPicturesCommand(args[1], args[2]);
     }
     if (command == "sheet" && args.size() >= 3) {
         return runSheetCommand(args[1], args[2], {args.begin() + 3, args.end()});
+    }
+    if (command == "--sheet" && args.size() >= 3) {
+        // the older spelling: assetgen --sheet <sheet.png> <pictures.tsv> [...]
+        return runSheetCommand(args[2], args[1], {args.begin() + 3, args.end()});
     }
     if (command == "sounds" && args.size() == 3) {
         return runSoundsCommand(args[1], args[2]);
@@ -46,4 +48,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     return usage();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int code = run({argv + 1, argv + argc});
+    zx::assetgen::releaseDrawingCaches();
+    return code;
 }

@@ -22,6 +22,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Frees cairo's font caches once every test has run, for the leak checker.
+class DrawingCachesEnvironment : public testing::Environment {
+public:
+    void TearDown() override { releaseDrawingCaches(); }
+};
+const testing::Environment* const kDrawingCaches =
+    testing::AddGlobalTestEnvironment(new DrawingCachesEnvironment);
+
 std::string sourceDir() {
     const char* dir = std::getenv("ZX_SOURCE_DIR");
     return dir ? dir : ".";
