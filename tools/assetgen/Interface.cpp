@@ -593,7 +593,7 @@ void drawPocket(cairo_t* cr, const PictureRecipe& r) {
     fillShape(cr, r.color("color", "#c8844a"), 0.2);
     ellipsePath(cr, W * 0.5, H * 0.62, W * 0.16, H * 0.16);
     fillShape(cr, rgb("#ffd84a"), 0.3);
-    drawText(cr, "G", W * 0.5, H * 0.63, H * 0.2, rgb("#8a4a10"));
+    iconStar(cr, W * 0.5, H * 0.62, H * 0.22, lighter(rgb("#ffd84a"), 0.4));
 }
 
 void drawIconPicture(cairo_t* cr, const PictureRecipe& r) {

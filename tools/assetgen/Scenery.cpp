@@ -185,31 +185,39 @@ void farLayer(cairo_t* cr, const PictureRecipe& r, const Theme& t, double horizo
         cairo_close_path(cr);
         fillShape(cr, far, 0.2);
     } else if (theme == "canyon") {
+        // a narrow wall on the left, a broad one on the right that the
+        // waterfall (placed at 225..295, 57..207 from the top) pours down
+        const double walls[2][6][2] = {
+            {{-4, 70}, {60, 86}, {75, 150}, {100, 170}, {112, 0}, {-4, 0}},
+            {{W + 4, 40}, {W - 140, 48}, {W - 150, 150}, {W - 170, 172}, {W - 180, 0}, {W + 4, 0}}};
         for (int side = 0; side < 2; ++side) {
-            const double x0 = side == 0 ? 0 : W;
-            const double dir = side == 0 ? 1 : -1;
-            cairo_move_to(cr, x0, 60);
-            cairo_line_to(cr, x0 + dir * 70, 80);
-            cairo_line_to(cr, x0 + dir * 85, 150);
-            cairo_line_to(cr, x0 + dir * 110, 170);
-            cairo_line_to(cr, x0 + dir * 120, horizon + 10);
-            cairo_line_to(cr, x0, horizon + 10);
+            const auto& p = walls[side];
+            cairo_move_to(cr, p[0][0], p[0][1]);
+            for (int i = 1; i < 4; ++i) {
+                cairo_line_to(cr, p[i][0], p[i][1]);
+            }
+            cairo_line_to(cr, p[4][0], horizon + 10);
+            cairo_line_to(cr, p[5][0], horizon + 10);
             cairo_close_path(cr);
             fillShape(cr, side == 0 ? far : lit, 0.2);
+            const double dir = side == 0 ? 1 : -1;
             for (int b = 0; b < 4; ++b) {
-                cairo_move_to(cr, x0 + dir * 5, 110 + b * 38);
-                cairo_line_to(cr, x0 + dir * (60 + b * 10), 116 + b * 38);
+                cairo_move_to(cr, p[0][0] + dir * 8, 110 + b * 38);
+                cairo_line_to(cr, p[0][0] + dir * (50 + b * 12), 116 + b * 38);
             }
             setColor(cr, withAlpha(darker(far, 0.3), 0.6));
             cairo_set_line_width(cr, 2);
             cairo_stroke(cr);
         }
         cairo_move_to(cr, 100, horizon);
-        cairo_line_to(cr, 150, horizon - 70);
-        cairo_line_to(cr, 200, horizon - 55);
-        cairo_line_to(cr, 230, horizon);
+        cairo_line_to(cr, 140, horizon - 60);
+        cairo_line_to(cr, 170, horizon - 45);
+        cairo_line_to(cr, 190, horizon);
         cairo_close_path(cr);
         fillShape(cr, lighter(far, 0.25), 0.1);
+        // the pool the waterfall falls into
+        ellipsePath(cr, 262, horizon - 2, 48, 8);
+        fillShape(cr, rgb(t.accent), 0.3);
     } else if (theme == "swamp") {
         for (int i = 0; i < 7; ++i) {
             const double x = s.range(0, W), h = s.range(110, 180);
