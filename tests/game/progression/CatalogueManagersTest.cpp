@@ -31,7 +31,7 @@ protected:
             ids.push_back(call.args.empty() ? "?" : call.args[0]);
         return ids;
     }
-    void enter(std::initializer_list<int> directions) {
+    void enter(const std::vector<int>& directions) {
         skills->bCommandInput = false;
         skills->InitCommand();
         for (int d : directions)
@@ -113,7 +113,7 @@ TEST_F(CatalogueManagersTest, ACommandCastsOnlyALearntSkillAndTheLowestMatchingI
     struct Case {
         const char* name;
         int nowSkill;
-        std::initializer_list<int> directions;
+        std::vector<int> directions;
         int expected;
     };
     const std::vector<Case> cases = {
