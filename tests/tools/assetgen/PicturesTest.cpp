@@ -236,6 +236,75 @@ TEST(PictureManifestFile, HoldsThePicturesTheGameAsksFor) {
           "particle_petal.png"}) {
         EXPECT_TRUE(byName.count(name)) << name;
     }
+    // The composed families: every name the play scene, the shops, the map and
+    // the story pages can build.
+    std::vector<std::string> composed;
+    const auto add = [&](const std::string& name) { composed.push_back(name); };
+    const std::map<int, int> kindsByStage = {{1, 4}, {2, 4}, {3, 4}, {4, 4}, {5, 4},
+                                             {6, 1}, {7, 2}, {8, 8}, {9, 4}};
+    for (const auto& [stage, kinds] : kindsByStage) {
+        for (int k = 1; k <= kinds; ++k) {
+            for (int f = 1; f <= (stage == 7 ? 2 : 3); ++f) {
+                add("S" + std::to_string(stage) + "_jombie0" + std::to_string(k) + "_0" +
+                    std::to_string(f) + ".png");
+            }
+        }
+        if (stage != 8) {
+            for (int b = 1; b <= 2; ++b) {
+                for (int f = 1; f <= (stage == 7 ? 2 : 3); ++f) {
+                    add("S" + std::to_string(stage) + "_Big_jombie0" + std::to_string(b) + "_" +
+                        std::to_string(f) + ".png");
+                }
+            }
+        }
+    }
+    for (const char* thrower : {"S6_jombie01", "S9_jombie01", "S9_jombie02"}) {
+        add(std::string(thrower) + "_04.png");
+        add(std::string(thrower) + "_05.png");
+    }
+    for (int n = 1; n <= 8; ++n) {
+        const std::string god = "God0" + std::to_string(n);
+        for (const char* pose : {"_stand01", "_stand02", "_Up01", "_Up02"}) {
+            add(god + pose + ".png");
+        }
+        add("misile" + std::to_string(n) + "_1.png");
+        add("misile" + std::to_string(n) + "_2.png");
+        add("stick_0" + std::to_string(n) + ".png");
+        add("story_god" + std::to_string(n) + ".png");
+    }
+    for (int value : {1, 5, 10, 20, 30, 50, 100, 500}) {
+        add("coin_" + std::to_string(value) + ".png");
+    }
+    for (int n = 1; n <= 7; ++n) {
+        for (const char* family : {"gun", "Weapon_", "Hp_Max", "Hp_bar", "story_gun"}) {
+            add(family + std::to_string(n) + ".png");
+        }
+    }
+    for (int n = 1; n <= 11; ++n) {
+        for (const char* family : {"Magic_Skill_", "Magic_Ball_", "story_skill"}) {
+            add(family + std::to_string(n) + ".png");
+        }
+    }
+    for (int n = 1; n <= 10; ++n) {
+        add("Map_Stage" + std::to_string(n) + ".png");
+        add("Map_Bright_Stage" + std::to_string(n) + ".png");
+    }
+    for (int n = 1; n <= 9; ++n) {
+        for (const char* family : {"Map_Picture_Stage", "story_stage", "Sword", "moon_"}) {
+            add(family + std::to_string(n) + ".png");
+        }
+    }
+    for (int n = 1; n <= 6; ++n) {
+        add("story_guide" + std::to_string(n) + ".png");
+    }
+    for (int d = 1; d <= 4; ++d) {
+        for (int f = 1; f <= (d >= 3 ? 3 : 2); ++f) {
+            add("Jombie_Dog0" + std::to_string(d) + "_" + std::to_string(f) + ".png");
+        }
+    }
+    for (const std::string& name : composed) {
+        EXPECT_TRUE(byName.count(name)) << name;
+    }
     // The archer rule reads the picture height: kind 2 is 60 high, kind 1 is not.
     ASSERT_TRUE(byName.count("S9_jombie01_01.png") && byName.count("S9_jombie02_01.png"));
     EXPECT_EQ(byName["S9_jombie02_01.png"]->height, 60);
