@@ -215,6 +215,23 @@ TEST(PictureGenerator, EveryKindButBlankDrawsSomethingWithItsDefaults) {
     }
 }
 
+TEST(ContactSheet, LaysOutOnlyThePicturesWhoseNamesMatch) {
+    TempDir dir("sheet");
+    const fs::path manifest = dir.path() / "pictures.tsv";
+    writeText(manifest, "Key.png\t28\t28\tkey\n"
+                        "Key_Bubble.png\t34\t34\tkey\tbubble=1\n"
+                        "coin.png\t20\t20\tcoin\n"
+                        "Bg_Sky.png\t320\t534\tbackdrop\n");
+    const fs::path all = dir.path() / "all.png", keys = dir.path() / "keys.png";
+    ASSERT_EQ(runSheetCommand(manifest.string(), all.string(), {}), 0);
+    ASSERT_EQ(runSheetCommand(manifest.string(), keys.string(), {"Key"}), 0);
+    const PixelSize allSize = pngSize(all), keySize = pngSize(keys);
+    // one cell per picture in a row: four cells, then two of the same size
+    ASSERT_GT(keySize.width, 0);
+    EXPECT_EQ(allSize.width, keySize.width * 2);
+    EXPECT_EQ(allSize.height, keySize.height);
+}
+
 TEST(PictureManifestFile, HoldsThePicturesTheGameAsksFor) {
     std::vector<PictureRecipe> recipes;
     std::string error;
