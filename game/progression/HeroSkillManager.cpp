@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "game/app/Commons.h"
 #include "game/progression/SafeInt.h"
+#include "game/records/CatalogueLookup.h"
 #include "game/records/HeroSkillItem.h"
 #include "game/records/RecordKeys.h"
 #include "game/services/SocialManager.h"
@@ -52,12 +53,7 @@ int HeroSkillManager::GetSkillStatus(int id) const {
 }
 
 HeroSkillItem* HeroSkillManager::GetSkillItem(int id) const {
-    for (Ref* object : *data_->arSkillList) {
-        auto* item = static_cast<HeroSkillItem*>(object);
-        if (item->nId == id)
-            return item;
-    }
-    return nullptr;
+    return FindCatalogueItem(*data_->arSkillList, &HeroSkillItem::nId, id);
 }
 
 double HeroSkillManager::GetSkillPrice(double id) const {

@@ -4,6 +4,7 @@
 
 #include "game/app/Commons.h"
 #include "game/progression/SafeInt.h"
+#include "game/records/CatalogueLookup.h"
 #include "game/records/HeroWeaponItem.h"
 #include "game/records/RecordKeys.h"
 #include "game/services/SocialManager.h"
@@ -27,12 +28,7 @@ int HeroWeaponManager::GetWeaponStatus(int id) const {
 }
 
 HeroWeaponItem* HeroWeaponManager::GetWeaponItem(int id) const {
-    for (Ref* object : *data_->arWeaponList) {
-        auto* item = static_cast<HeroWeaponItem*>(object);
-        if (item->nId == id)
-            return item;
-    }
-    return nullptr;
+    return FindCatalogueItem(*data_->arWeaponList, &HeroWeaponItem::nId, id);
 }
 
 int HeroWeaponManager::GetWeaponEffect(int id) const {

@@ -8,6 +8,7 @@
 #include "game/progression/EnergyManager.h"
 #include "game/progression/HeroWeaponManager.h"
 #include "game/progression/SafeInt.h"
+#include "game/records/CatalogueLookup.h"
 #include "game/records/InvestItem.h"
 #include "game/records/RecordKeys.h"
 #include "game/services/GameHelper.h"
@@ -47,12 +48,7 @@ int InvestManager::GetInvestStatus(int id) const {
 }
 
 InvestItem* InvestManager::GetInvestItem(int id) const {
-    for (Ref* object : *data_->arInvestList) {
-        auto* item = static_cast<InvestItem*>(object);
-        if (item->nId == id)
-            return item;
-    }
-    return nullptr;
+    return FindCatalogueItem(*data_->arInvestList, &InvestItem::nId, id);
 }
 
 int InvestManager::GetInvestPrice(int id) const {

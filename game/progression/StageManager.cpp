@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "game/app/Commons.h"
 #include "game/progression/ZombieItem.h"
+#include "game/records/CatalogueLookup.h"
 #include "game/records/RecordKeys.h"
 #include "game/records/StageItem.h"
 
@@ -24,12 +25,7 @@ void StageManager::InitManager() {
 }
 
 StageItem* StageManager::GetStageItem(int id) const {
-    for (Ref* object : *data_->arStageList) {
-        auto* item = static_cast<StageItem*>(object);
-        if (item->nStageId == id)
-            return item;
-    }
-    return nullptr;
+    return FindCatalogueItem(*data_->arStageList, &StageItem::nStageId, id);
 }
 
 bool StageManager::SetStageRecord(int id, double kills) {
