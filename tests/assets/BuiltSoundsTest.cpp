@@ -4,6 +4,8 @@
 #include "tests/assets/AssetChecks.h"
 #include "tools/assetgen/Sounds.h"
 
+#include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -63,6 +65,41 @@ TEST(BuiltSounds, EveryManifestSoundIsAnAudibleWavOfSensibleLength) {
         EXPECT_GT(peak, 32767 / 10) << "too quiet to hear";
     }
     EXPECT_LT(totalBytes, 8u * 1024 * 1024) << "the sound set should stay small";
+}
+
+// The mixer decodes every built file the way the audio engine opens it: by
+// content, so an effect shipped under an .mp3 name with WAV data plays too.
+TEST(BuiltSounds, TheMixerDecodesEveryFile) {
+    const std::optional<std::string> manifest = readFile(sourceDir() / "assets" / "sounds.tsv");
+    ASSERT_TRUE(manifest);
+    std::vector<assetgen::SoundRecipe> recipes;
+    std::string error;
+    ASSERT_TRUE(assetgen::parseSoundManifest(*manifest, "sounds.tsv", recipes, error)) << error;
+    ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    if (Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 1024) != 0) {
+        SDL_Quit();
+        GTEST_SKIP() << "no audio device, not even the dummy one: " << Mix_GetError();
+    }
+    for (const assetgen::SoundRecipe& recipe : recipes) {
+        const std::string path = (resourcesDir() / "data" / recipe.file).string();
+        if (recipe.music) {
+            Mix_Music* music = Mix_LoadMUS_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
+            EXPECT_NE(music, nullptr) << recipe.name << ": " << Mix_GetError();
+            if (music != nullptr) {
+                EXPECT_EQ(Mix_GetMusicType(music), MUS_WAV) << recipe.name;
+                Mix_FreeMusic(music);
+            }
+        } else {
+            Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
+            EXPECT_NE(chunk, nullptr) << recipe.name << ": " << Mix_GetError();
+            if (chunk != nullptr) {
+                EXPECT_GT(chunk->alen, 0u) << recipe.name;
+                Mix_FreeChunk(chunk);
+            }
+        }
+    }
+    Mix_CloseAudio();
+    SDL_Quit();
 }
 
 } // namespace
