@@ -931,7 +931,7 @@ void drawTape(cairo_t* cr, const PictureRecipe& r) {
 }
 
 // ---------------------------------------------------------------------------
-// Vignettes: up to four other recipes drawn into one framed picture. A figure
+// Vignettes: up to eight other recipes drawn into one framed picture. A figure
 // is given by settings with its letter as prefix: a.kind=zombie a.x=10 a.y=20
 // a.w=40 a.h=56 a.flip=1 a.skin=#8fb07a ...; bg=<theme> draws the backdrop
 // of that theme behind them.
@@ -970,7 +970,7 @@ void drawVignette(cairo_t* cr, const PictureRecipe& r) {
         }
         cairo_restore(cr);
     }
-    for (const char* letter : {"a", "b", "c", "d"}) {
+    for (const char* letter : {"a", "b", "c", "d", "e", "f", "g", "h"}) {
         const std::string p = std::string(letter) + ".";
         const std::string kind = r.str(p + "kind");
         if (kind.empty() || kind == "vignette") {
@@ -1043,7 +1043,7 @@ void addInterfaceKinds(std::vector<PictureKind>& kinds) {
     kinds.push_back({"tape", drawTape, "photo tape and frame"});
     kinds.push_back({"vignette", drawVignette,
                      "framed scene: bg(theme) bgcolor bgtop bgscale house cover mark frame, "
-                     "figures a. b. c. d. (kind x y w h flip + their settings)"});
+                     "figures a. to h. (kind x y w h flip + their settings)"});
 }
 
 } // namespace zx::assetgen
