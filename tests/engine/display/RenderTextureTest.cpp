@@ -108,8 +108,7 @@ TEST_F(RenderTextures, InTheWindowTheSceneIsDrawnIntoATargetTexture) {
     // loads no GL libraries (whose unloaded allocations the leak checker
     // would report).
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        GTEST_SKIP() << "no video driver: " << SDL_GetError();
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << "the dummy video driver: " << SDL_GetError();
     SDL_Window* window = SDL_CreateWindow("rt", 0, 0, 200, 300, SDL_WINDOW_HIDDEN);
     ASSERT_NE(window, nullptr) << SDL_GetError();
     SDL_Renderer* sdl =
