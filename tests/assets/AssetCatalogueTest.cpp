@@ -282,7 +282,13 @@ TEST(AssetCatalogue, ScannerFindsWholeNamesAndSkipsPiecesOfComposedOnes) {
               (std::vector<std::string>{"Bg_Sky.png", "Key.png", "tilte_Kor.png"}));
     EXPECT_EQ(names(found.sounds), (std::vector<std::string>{"btn1.wav", "main.mp3"}));
     EXPECT_EQ(names(found.particles), (std::vector<std::string>{"Flower.plist"}));
-    EXPECT_EQ(names(found.textKeys), (std::vector<std::string>{"need_key", "font_name"}));
+    EXPECT_EQ(names(found.textKeys),
+              (std::vector<std::string>{"need_key", "font_name", "get_metaps", "skill_delay"}));
+    ASSERT_EQ(found.formats.size(), 2u);
+    EXPECT_EQ(found.formats[0].builtIn, "You got %d coins!");
+    EXPECT_EQ(found.formats[1].key, "skill_delay");
+    EXPECT_EQ(found.formats[1].builtIn, "%s -> %s");
+    EXPECT_EQ(found.formats[1].where, "sample.cpp:20");
     ASSERT_FALSE(found.pictures.empty());
     EXPECT_EQ(found.pictures[0].where, "sample.cpp:4");
 }
@@ -331,7 +337,7 @@ TEST(AssetCatalogue, ComposedNamesTheGameBuildsExist) {
     EXPECT_TRUE(missing.empty()) << missing.report();
 }
 
-TEST(AssetCatalogue, NamesInTheGameSourcesExist) {
+SourceNames scanGameSources() {
     SourceNames found;
     for (const char* part : {"game", "desktop"}) {
         const fs::path folder = sourceDir() / part;
@@ -348,6 +354,11 @@ TEST(AssetCatalogue, NamesInTheGameSourcesExist) {
             }
         }
     }
+    return found;
+}
+
+TEST(AssetCatalogue, NamesInTheGameSourcesExist) {
+    const SourceNames found = scanGameSources();
     Resources resources;
     Missing missing;
     const std::pair<Kind, const std::vector<SourceName>*> groups[] = {
@@ -364,6 +375,31 @@ TEST(AssetCatalogue, NamesInTheGameSourcesExist) {
         }
     }
     EXPECT_TRUE(missing.empty()) << missing.report();
+}
+
+// A localised format must take the arguments its caller passes, which the
+// caller's built-in fallback format shows.
+TEST(AssetCatalogue, LocalisedFormatsTakeWhatTheirCallersPass) {
+    const SourceNames found = scanGameSources();
+    for (const char* language : {"en", "ko"}) {
+        std::map<std::string, std::string> texts;
+        std::string error;
+        const auto json = readFile(resourcesDir() / "texts" / (std::string(language) + ".json"));
+        ASSERT_TRUE(json && parseTextTable(*json, texts, error)) << language << ": " << error;
+        for (const SourceNames::Format& use : found.formats) {
+            std::string wanted;
+            ASSERT_TRUE(printfArguments(use.builtIn, wanted, error)) << use.where << ": " << error;
+            const auto text = texts.find(use.key);
+            if (text == texts.end()) {
+                continue; // reported by NamesInTheGameSourcesExist
+            }
+            std::string got;
+            EXPECT_TRUE(printfArguments(text->second, got, error)) << language << ": " << error;
+            EXPECT_EQ(got, wanted)
+                << language << ": \"" << use.key << "\" = \"" << text->second << "\", but "
+                << use.where << " passes \"" << use.builtIn << "\"";
+        }
+    }
 }
 
 } // namespace

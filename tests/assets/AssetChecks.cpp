@@ -304,6 +304,17 @@ void scanSource(const std::string& text, const std::string& fileName, SourceName
         }
         out.textKeys.push_back({(*it)[1].str(), where(static_cast<size_t>(it->position(0)))});
     }
+    static const std::regex kFormatCall(
+        R"re(FormatLocalized\s*\(\s*"((?:[^"\\\n]|\\.)*)"\s*,\s*"((?:[^"\\\n]|\\.)*)"\s*(.))re");
+    for (auto it = std::sregex_iterator(code.begin(), code.end(), kFormatCall);
+         it != std::sregex_iterator(); ++it) {
+        if ((*it)[3].str() == "+") {
+            continue;
+        }
+        const std::string at = where(static_cast<size_t>(it->position(0)));
+        out.textKeys.push_back({(*it)[1].str(), at});
+        out.formats.push_back({(*it)[1].str(), (*it)[2].str(), at});
+    }
 }
 
 std::optional<std::pair<double, double>> pictureSize(const std::filesystem::path& png) {

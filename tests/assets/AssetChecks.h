@@ -50,7 +50,9 @@ bool parseFontTable(const std::string& text, FontTable& out, std::string& error)
 
 // Names of assets found in one source file: string literals that name a
 // picture (.png), a sound (.wav, .mp3, .ogg) or a particle file (.plist), and
-// the literal first argument of every GetStringFromKey(...) call. Comments are
+// the literal first argument of every GetStringFromKey(...) and
+// FormatLocalized(...) call (with, for the latter, its built-in format, which
+// shows the arguments the caller passes). Comments are
 // skipped, and so are pieces of composed names (a literal next to a '+', one
 // starting with '_', '.' or a digit, or one holding a '%' or '{' format); the
 // composed names are checked from a table of patterns instead.
@@ -63,6 +65,12 @@ struct SourceNames {
     std::vector<SourceName> sounds;
     std::vector<SourceName> particles;
     std::vector<SourceName> textKeys;
+    struct Format {
+        std::string key;
+        std::string builtIn;
+        std::string where;
+    };
+    std::vector<Format> formats;
 };
 void scanSource(const std::string& text, const std::string& fileName, SourceNames& out);
 
