@@ -23,6 +23,12 @@ enum class TouchesMode { AllAtOnce, OneByOne };
 class Layer : public Node, public TouchDelegate, public KeypadDelegate {
 public:
     static Layer* create();
+
+    // The classic two-step construction: a game layer's create() makes the
+    // object and then calls its init(), which first initialises the engine
+    // layer (this; it cannot fail here) and returns false when the layer
+    // cannot be set up, so create() gives null.
+    virtual bool init() { return true; }
     ~Layer() override;
 
     void onEnter() override;
