@@ -76,10 +76,8 @@ TEST(BuiltSounds, TheMixerDecodesEveryFile) {
     std::string error;
     ASSERT_TRUE(assetgen::parseSoundManifest(*manifest, "sounds.tsv", recipes, error)) << error;
     ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
-    if (Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 1024) != 0) {
-        SDL_Quit();
-        GTEST_SKIP() << "no audio device, not even the dummy one: " << Mix_GetError();
-    }
+    // The test program runs on SDL's dummy audio driver, which always opens.
+    ASSERT_EQ(Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
     for (const assetgen::SoundRecipe& recipe : recipes) {
         const std::string path = (resourcesDir() / "data" / recipe.file).string();
         if (recipe.music) {
