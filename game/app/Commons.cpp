@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -83,28 +84,25 @@ char kindOf(const Commons::FormatArg& arg) {
     return 's';
 }
 
-std::string formatOne(const std::string& spec, const Commons::FormatArg& arg) {
-    char buffer[512];
-    int n = 0;
-    if (const int* i = std::get_if<int>(&arg))
-        n = std::snprintf(buffer, sizeof buffer, spec.c_str(), *i);
-    else if (const double* d = std::get_if<double>(&arg))
-        n = std::snprintf(buffer, sizeof buffer, spec.c_str(), *d);
-    else
-        n = std::snprintf(buffer, sizeof buffer, spec.c_str(), std::get<std::string>(arg).c_str());
-    if (n < 0)
-        return {};
-    if (static_cast<std::size_t>(n) < sizeof buffer)
-        return std::string(buffer, static_cast<std::size_t>(n));
-    std::string big(static_cast<std::size_t>(n) + 1, '\0');
-    if (const int* i = std::get_if<int>(&arg))
-        std::snprintf(big.data(), big.size(), spec.c_str(), *i);
-    else if (const double* d = std::get_if<double>(&arg))
-        std::snprintf(big.data(), big.size(), spec.c_str(), *d);
-    else
-        std::snprintf(big.data(), big.size(), spec.c_str(), std::get<std::string>(arg).c_str());
-    big.resize(static_cast<std::size_t>(n));
-    return big;
+// One checked conversion filled with its argument: measured, then written.
+std::string formatOne(const std::string& conversion, const Commons::FormatArg& arg) {
+    return std::visit(
+        [&conversion](const auto& value) {
+            auto print = [&](char* out, std::size_t size) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>)
+                    return std::snprintf(out, size, conversion.c_str(), value.c_str());
+                else
+                    return std::snprintf(out, size, conversion.c_str(), value);
+            };
+            const int n = print(nullptr, 0);
+            if (n <= 0)
+                return std::string();
+            std::string text(static_cast<std::size_t>(n) + 1, '\0');
+            print(text.data(), text.size());
+            text.resize(static_cast<std::size_t>(n));
+            return text;
+        },
+        arg);
 }
 
 // The literal text between conversions, with "%%" read as '%'.
