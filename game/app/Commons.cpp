@@ -40,8 +40,21 @@ struct Conversion {
     char kind;              // 'i' integer, 'd' double, 's' text
 };
 
+// A width or precision longer than this many digits is refused: a host text
+// like "%999999999d" would otherwise make printf produce a gigabyte.
+constexpr std::size_t kMaxFieldDigits = 2;
+
+// Skips the digits at i; false when there are more than kMaxFieldDigits.
+bool skipFieldDigits(const std::string& format, std::size_t& i) {
+    const std::size_t start = i;
+    while (i < format.size() && std::isdigit(static_cast<unsigned char>(format[i])))
+        ++i;
+    return i - start <= kMaxFieldDigits;
+}
+
 // The conversions of format, or nothing when it holds one we never pass to
-// printf (%n, '*', positional arguments, length modifiers, unknown letters).
+// printf (%n, '*', positional arguments, length modifiers, unknown letters,
+// huge widths).
 std::optional<std::vector<Conversion>> parseConversions(const std::string& format) {
     std::vector<Conversion> out;
     for (std::size_t i = 0; i < format.size(); ++i) {
@@ -52,12 +65,12 @@ std::optional<std::vector<Conversion>> parseConversions(const std::string& forma
             continue;
         while (i < format.size() && std::strchr("-+ #0", format[i]))
             ++i;
-        while (i < format.size() && std::isdigit(static_cast<unsigned char>(format[i])))
-            ++i;
+        if (!skipFieldDigits(format, i))
+            return std::nullopt;
         if (i < format.size() && format[i] == '.') {
             ++i;
-            while (i < format.size() && std::isdigit(static_cast<unsigned char>(format[i])))
-                ++i;
+            if (!skipFieldDigits(format, i))
+                return std::nullopt;
         }
         if (i >= format.size())
             return std::nullopt;
@@ -353,14 +366,16 @@ int Commons::GetBlankFallbackCount() {
 std::optional<std::string> Commons::FormatChecked(const std::string& format,
                                                   const std::vector<FormatArg>& args) {
     const auto conversions = parseConversions(format);
-    if (!conversions || conversions->size() != args.size())
+    // A text may use fewer of the values than are passed (a translation that
+    // leaves the number out), never more, and each of the right kind.
+    if (!conversions || conversions->size() > args.size())
         return std::nullopt;
-    for (std::size_t i = 0; i < args.size(); ++i)
+    for (std::size_t i = 0; i < conversions->size(); ++i)
         if ((*conversions)[i].kind != kindOf(args[i]))
             return std::nullopt;
     std::string out;
     std::size_t at = 0;
-    for (std::size_t i = 0; i < args.size(); ++i) {
+    for (std::size_t i = 0; i < conversions->size(); ++i) {
         const Conversion& c = (*conversions)[i];
         appendLiteral(out, format, at, c.begin);
         out += formatOne(format.substr(c.begin, c.end - c.begin), args[i]);

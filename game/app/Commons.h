@@ -119,11 +119,12 @@ public:
     // One argument of a printf-style format: an integer, a double or a text.
     using FormatArg = std::variant<int, double, std::string>;
 
-    // Fills format with args after checking that its conversions are exactly
-    // the kinds passed, in order (%d %i %u %x %X %o %c for integers, %f %F %e
-    // %E %g %G for doubles, %s for texts; flags, width and precision allowed;
-    // "%%" is a percent sign). Anything else — a missing or extra conversion, a
-    // wrong kind, %n, '*' widths, positional arguments — gives no value.
+    // Fills format with args after checking that its conversions take the
+    // kinds passed, in order (%d %i %u %x %X %o %c for integers, %f %F %e %E %g
+    // %G for doubles, %s for texts; flags, and width and precision of up to two
+    // digits; "%%" is a percent sign). A format may leave trailing values out.
+    // Anything else — more conversions than values, a wrong kind, %n, '*'
+    // widths, positional arguments, length modifiers — gives no value.
     static std::optional<std::string> FormatChecked(const std::string& format,
                                                     const std::vector<FormatArg>& args);
     // The localised text of key used as a format. Formats come from the host,

@@ -5,6 +5,7 @@
 #include "engine/platform/MessageBox.h"
 #include "game/app/Commons.h"
 #include "game/progression/MoneyManager.h"
+#include "game/progression/SafeInt.h"
 #include "game/records/RecordKeys.h"
 #include "game/services/HostRequests.h"
 #include "host/HostBridge.h"
@@ -96,7 +97,7 @@ void AdManager::CheckVideoReward() {
     // The host reports a video only once: the keys are stored at once so a
     // crash before the next background save cannot lose them.
     MoneyData& wallet = Wallet();
-    wallet.nKey += kVideoRewardKeys;
+    wallet.nKey = SaturatingAdd(wallet.nKey, kVideoRewardKeys);
     wallet.SaveData();
     AnnounceReward(Commons::GetStringFromKey("coin_sucess", "coin_sucess"));
 }

@@ -1,6 +1,7 @@
 #include "game/services/GameHelper.h"
 
 #include "game/app/Commons.h"
+#include "game/progression/SafeInt.h"
 #include "game/records/RecordKeys.h"
 
 namespace zx::game {
@@ -41,11 +42,11 @@ void GameHelper::SetDailyGiftFlag() {
         return;
     data_->nDay = today;
     data_->bDailyGift = false;
-    ++data_->nDayCount;
+    data_->nDayCount = SaturatingAdd(data_->nDayCount, 1);
 }
 
 void GameHelper::IncreaseGamePlayCount() {
-    ++data_->nGameCount;
+    data_->nGameCount = SaturatingAdd(data_->nGameCount, 1);
 }
 
 } // namespace zx::game

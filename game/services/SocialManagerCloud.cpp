@@ -175,6 +175,9 @@ bool SocialManager::ApplyCloudText(const std::string& text) {
         updates.emplace_back(&record, Json::stringFromDictionary(member));
     }
 
+    // What is in memory now (play since the last save) is stored first, so
+    // that putting the snapshot back after a failed write loses nothing.
+    GameApp::SaveDataAll();
     const StoreSnapshot before = StoreSnapshot::Take();
     GameData* store = GameData::CreateInstance();
     for (const auto& [record, recordText] : updates) {

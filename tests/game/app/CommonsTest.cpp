@@ -113,16 +113,21 @@ TEST(CommonsFormat, ConversionsMustMatchTheKindsPassed) {
         {"%.0f coins (100%%)", Args{2.5e3}, "2500 coins (100%)"},
         {"%5d|%-3s|", Args{7, std::string("a")}, "    7|a  |"},
         {"no conversion", Args{}, "no conversion"},
-        {"%s%n", Args{std::string("x")}, std::nullopt}, // %n never reaches printf
-        {"%s", Args{3}, std::nullopt},                  // an int where a text belongs
-        {"%d", Args{std::string("3")}, std::nullopt},   // a text where an int belongs
-        {"%d %d", Args{1}, std::nullopt},               // too few arguments
-        {"%d", Args{1, 2}, std::nullopt},               // too many
-        {"%*d", Args{1}, std::nullopt},                 // star width
-        {"%1$d", Args{1}, std::nullopt},                // positional
-        {"%ld", Args{1}, std::nullopt},                 // length modifier
-        {"%f", Args{1}, std::nullopt},                  // an int where a double belongs
-        {"50%", Args{}, std::nullopt},                  // a lone percent at the end
+        {"Attack up", Args{5}, "Attack up"}, // a text may leave values out
+        {"%s only", Args{std::string("14"), std::string("12")}, "14 only"},
+        {"%99d|", Args{1}, std::string(98, ' ') + "1|"}, // two-digit widths are fine
+        {"%100d", Args{1}, std::nullopt},                // a huge width never reaches printf
+        {"%.999f", Args{1.0}, std::nullopt},             // nor a huge precision
+        {"%s%n", Args{std::string("x")}, std::nullopt},  // %n never reaches printf
+        {"%s", Args{3}, std::nullopt},                   // an int where a text belongs
+        {"%d", Args{std::string("3")}, std::nullopt},    // a text where an int belongs
+        {"%d %d", Args{1}, std::nullopt},                // too few arguments
+        {"%s %d", Args{std::string("a")}, std::nullopt}, // more conversions than values
+        {"%*d", Args{1}, std::nullopt},                  // star width
+        {"%1$d", Args{1}, std::nullopt},                 // positional
+        {"%ld", Args{1}, std::nullopt},                  // length modifier
+        {"%f", Args{1}, std::nullopt},                   // an int where a double belongs
+        {"50%", Args{}, std::nullopt},                   // a lone percent at the end
     };
     for (const auto& c : cases)
         EXPECT_EQ(Commons::FormatChecked(c.format, c.args), c.expected) << c.format;

@@ -184,6 +184,7 @@ TEST_F(EnergyManagerTest, SkillDelayPriceAndDescriptionFollowTheBoughtSteps) {
         {12, 16, 800, "8 -> 6"},  {16, 12, 100, "6 -> 4"},  {-5, 28, 100, "14 -> 12"},
         {2, 26, 100, "13 -> 11"},
     };
+    host.texts["skill_delay"] = "%s -> %s";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.minus);
         data().nMinusDelaySkill = c.minus;
