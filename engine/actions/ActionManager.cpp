@@ -87,6 +87,23 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
         sweep();
 }
 
+void ActionManager::forgetTarget(Node* target) {
+    Entry* entry = findEntry(target);
+    if (!entry)
+        return;
+    byTarget_.erase(target);
+    entry->dead = true;
+    std::vector<Slot> actions;
+    actions.swap(entry->actions);
+    for (Slot& slot : actions)
+        if (slot.action)
+            slot.action->Action::stop(); // only forgets the target
+    entry->target = nullptr;
+    needsSweep_ = true;
+    if (!inUpdate_)
+        sweep();
+}
+
 void ActionManager::removeAllActions() {
     std::vector<Node*> targets;
     for (auto& [target, entry] : byTarget_)

@@ -29,6 +29,10 @@ public:
     void removeAction(Action* action);
     void removeActionByTag(int tag, Node* target);
     void removeAllActionsFromTarget(Node* target);
+    // For a node's destructor: drops its actions without running their stop
+    // hooks, which may touch parts of the node that are already destroyed
+    // (an animation restoring a sprite's frame).
+    void forgetTarget(Node* target);
     void removeAllActions();
     Action* getActionByTag(int tag, const Node* target) const;
     std::size_t numberOfRunningActionsInTarget(const Node* target) const;

@@ -111,16 +111,26 @@ void Scheduler::scheduleUpdate(Node* target, int priority, bool paused) {
     if (!target)
         return;
     Entry& entry = entryFor(target, paused);
-    for (UpdateEntry& u : updates_) {
-        if (u.entry == &entry && !u.removed) {
+    auto sameTarget = [&entry](const UpdateEntry& u) { return u.entry == &entry && !u.removed; };
+    for (auto* list : {&updates_, &pendingUpdates_}) {
+        for (UpdateEntry& u : *list) {
+            if (!sameTarget(u))
+                continue;
             if (u.priority == priority)
                 return;
-            u.removed = true; // re-added below at its new priority
+            u.removed = true; // added again below at its new priority
             needsSweep_ = true;
         }
     }
     entry.hasUpdate = true;
-    UpdateEntry update{&entry, priority, nextOrder_++, false, inUpdate_};
+    const UpdateEntry update{&entry, priority, nextOrder_++, false};
+    if (inUpdate_)
+        pendingUpdates_.push_back(update);
+    else
+        insertUpdate(update);
+}
+
+void Scheduler::insertUpdate(const UpdateEntry& update) {
     auto pos = std::upper_bound(
         updates_.begin(), updates_.end(), update,
         [](const UpdateEntry& a, const UpdateEntry& b) { return a.priority < b.priority; });
@@ -131,10 +141,12 @@ void Scheduler::unscheduleUpdate(Node* target) {
     Entry* entry = findEntry(target);
     if (!entry)
         return;
-    for (UpdateEntry& u : updates_) {
-        if (u.entry == entry && !u.removed) {
-            u.removed = true;
-            needsSweep_ = true;
+    for (auto* list : {&updates_, &pendingUpdates_}) {
+        for (UpdateEntry& u : *list) {
+            if (u.entry == entry && !u.removed) {
+                u.removed = true;
+                needsSweep_ = true;
+            }
         }
     }
     entry->hasUpdate = false;
@@ -148,9 +160,10 @@ void Scheduler::unscheduleAllForTarget(Node* target) {
         return;
     for (Timer& t : entry->timers)
         t.removed = true;
-    for (UpdateEntry& u : updates_)
-        if (u.entry == entry)
-            u.removed = true;
+    for (auto* list : {&updates_, &pendingUpdates_})
+        for (UpdateEntry& u : *list)
+            if (u.entry == entry)
+                u.removed = true;
     entry->hasUpdate = false;
     entry->dead = true;
     // The target may be on its way out; forget it now so that a new node at
@@ -196,10 +209,12 @@ std::size_t Scheduler::timerCount() const {
 
 void Scheduler::update(float dt) {
     inUpdate_ = true;
+    if (firstPass_)
+        firstPass_(dt);
 
-    // Per-frame updates. The vector may grow during the loop; index it.
+    // Per-frame updates; new ones wait in pendingUpdates_.
     for (std::size_t i = 0; i < updates_.size(); ++i) {
-        if (updates_[i].removed || updates_[i].fresh)
+        if (updates_[i].removed)
             continue;
         Entry* entry = updates_[i].entry;
         if (entry->dead || entry->paused)
@@ -243,8 +258,10 @@ void Scheduler::update(float dt) {
     }
 
     inUpdate_ = false;
-    for (auto& u : updates_)
-        u.fresh = false;
+    for (const UpdateEntry& u : pendingUpdates_)
+        if (!u.removed)
+            insertUpdate(u);
+    pendingUpdates_.clear();
     for (auto& entry : entries_)
         for (Timer& t : entry->timers)
             t.fresh = false;

@@ -57,7 +57,11 @@ public:
     void resumeTarget(Node* target);
     bool isTargetPaused(const Node* target) const;
 
+    // One frame: the first pass (the action manager's, set by the director),
+    // the per-frame updates, then the timers. Everything scheduled anywhere in
+    // the frame, the first pass included, starts in the next frame.
     void update(float dt);
+    void setFirstPass(std::function<void(float)> pass) { firstPass_ = std::move(pass); }
 
     // Number of live timers (tests and benchmarks).
     std::size_t timerCount() const;
@@ -70,16 +74,20 @@ private:
         int priority;
         unsigned long long order;
         bool removed;
-        bool fresh;
     };
 
     Entry* findEntry(const Node* target) const;
     Entry& entryFor(Node* target, bool paused);
     void sweep();
+    void insertUpdate(const UpdateEntry& update);
 
     std::vector<std::unique_ptr<Entry>> entries_;
     std::unordered_map<const Node*, Entry*> byTarget_;
     std::vector<UpdateEntry> updates_;
+    // Updates scheduled during a frame join updates_ after its update pass,
+    // so the pass never walks a list that is being inserted into.
+    std::vector<UpdateEntry> pendingUpdates_;
+    std::function<void(float)> firstPass_;
     unsigned long long nextOrder_ = 0;
     bool inUpdate_ = false;
     bool needsSweep_ = false;

@@ -104,6 +104,12 @@ ParticleSystem::ParticleSystem(unsigned totalParticles)
     scheduleUpdate();
 }
 
+void ParticleSystem::onEnter() {
+    Node::onEnter();
+    if (active_ || !particles_.empty())
+        scheduleUpdate();
+}
+
 ParticleSystem* ParticleSystem::createWithTotalParticles(unsigned numberOfParticles) {
     return autoreleased(new ParticleSystem(std::min(numberOfParticles, kMaxParticles)));
 }

@@ -133,6 +133,9 @@ public:
     }
 
     void update(float dt) override;
+    // Emitters update while on stage; one removed with cleanup and added
+    // again picks up where it was.
+    void onEnter() override;
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 
 protected:

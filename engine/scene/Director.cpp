@@ -23,7 +23,11 @@ Director* Director::getInstance() {
 Director::Director()
     : scheduler_(std::make_unique<Scheduler>()), actionManager_(std::make_unique<ActionManager>()),
       touchDispatcher_(std::make_unique<TouchDispatcher>()),
-      keypadDispatcher_(std::make_unique<KeypadDispatcher>()) {}
+      keypadDispatcher_(std::make_unique<KeypadDispatcher>()) {
+    // Actions advance inside the scheduler's frame, before the updates and
+    // timers, so whatever game code they call schedules for the next frame.
+    scheduler_->setFirstPass([actions = actionManager_.get()](float dt) { actions->update(dt); });
+}
 
 void Director::runWithScene(Scene* scene) {
     if (!scene)
@@ -95,14 +99,16 @@ void Director::drawScene() {
 
 void Director::mainLoop(float dt) {
     Clock::advance(dt);
-    if (!animating_)
+    if (!animating_) {
+        // Nothing runs in the background, but what was released still goes.
+        AutoreleasePool::instance().drain();
         return;
+    }
     ++totalFrames_;
     if (!paused_) {
         const float step = resumed_ ? 0.0f : dt;
         resumed_ = false;
-        actionManager_->update(step);
-        scheduler_->update(step);
+        scheduler_->update(step); // the action manager first, then updates and timers
     }
     if (nextScene_) {
         RefPtr<Scene> old = std::move(runningScene_);

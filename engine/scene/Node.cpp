@@ -30,7 +30,7 @@ Node::Node() = default;
 
 Node::~Node() {
     // Timers and actions observe their target; forget this one for good.
-    actions().removeAllActionsFromTarget(this);
+    actions().forgetTarget(this);
     scheduler().unscheduleAllForTarget(this);
     for (auto& child : children_)
         child->parent_ = nullptr;

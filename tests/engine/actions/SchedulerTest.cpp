@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/actions/ActionInstant.h"
 #include "engine/actions/Scheduler.h"
 #include "engine/scene/Node.h"
 #include "tests/support/EngineFixture.h"
@@ -149,6 +150,56 @@ TEST_F(SchedulerTest, TimerScheduledDuringAnUpdateStartsCountingNextFrame) {
     r->scheduleOnce([r](float) { r->schedule(&Recorder::other); }, "late", 0);
     run(r, 3);
     EXPECT_EQ(r->others, (std::vector<int>{2, 3}));
+}
+
+TEST_F(SchedulerTest, TimersAndUpdatesScheduledByAnActionStartNextFrame) {
+    auto* r = addRecorder();
+    r->runAction(CallFunc::create([r] {
+        r->schedule(&Recorder::other);
+        r->scheduleUpdate();
+    }));
+    run(r, 3);
+    // The action runs in frame 1; both start counting in frame 2.
+    EXPECT_EQ(r->others, (std::vector<int>{2, 3}));
+    EXPECT_EQ(r->updates, (std::vector<int>{2, 3}));
+}
+
+TEST_F(SchedulerTest, AnUpdateScheduledAheadOfTheRunningOneDoesNotRunItTwice) {
+    struct Starter : Node {
+        void update(float) override {
+            ++calls;
+            other->scheduleUpdate(); // priority 0, ahead of this one
+        }
+        Node* other = nullptr;
+        int calls = 0;
+    };
+    auto* starter = autoreleased(new Starter());
+    auto* started = addRecorder();
+    starter->other = started;
+    scene()->addChild(starter);
+    starter->scheduleUpdateWithPriority(1);
+    run(started, 2);
+    EXPECT_EQ(starter->calls, 2);
+    EXPECT_EQ(started->updates, (std::vector<int>{2}));
+}
+
+TEST_F(SchedulerTest, RaisingAPriorityDuringThePassKeepsEachUpdateOncePerFrame) {
+    // A node that moves itself ahead while the pass is walking the list.
+    struct Mover : Node {
+        void update(float) override {
+            ++calls;
+            scheduleUpdateWithPriority(-10 - calls);
+        }
+        int calls = 0;
+    };
+    auto* mover = autoreleased(new Mover());
+    auto* other = addRecorder();
+    scene()->addChild(mover);
+    other->scheduleUpdateWithPriority(-1);
+    mover->scheduleUpdateWithPriority(5);
+    frames(3);
+    EXPECT_EQ(mover->calls, 3);
+    EXPECT_EQ(other->updates.size(), 3u);
 }
 
 TEST_F(SchedulerTest, TimersOnANodeOutsideTheSceneWaitUntilItEnters) {

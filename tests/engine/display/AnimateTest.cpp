@@ -73,6 +73,18 @@ TEST_F(Animating, RestoreOriginalFramePutsBackTheFrameFromTheStart) {
     EXPECT_EQ(shown(), "idle.png");
 }
 
+TEST_F(Animating, ASpriteDestroyedMidAnimationDoesNotRestoreIntoItself) {
+    // Removed without cleanup and owned by nobody: the sprite dies while its
+    // restoring animation still runs. Its frame must not be touched then (the
+    // sanitizer build checks).
+    sprite_->runAction(RepeatForever::create(Animate::create(threeFrames(1, true))));
+    frames(5);
+    scene()->removeChild(sprite_, false);
+    sprite_ = nullptr;
+    frames(2); // the pool drains and the sprite goes
+    EXPECT_EQ(scene()->getChildrenCount(), 0u);
+}
+
 TEST_F(Animating, LoopsStartAgainFromTheFirstFrame) {
     Animate* twice = Animate::create(threeFrames(2));
     EXPECT_FLOAT_EQ(twice->getDuration(), 1.2f);
