@@ -305,6 +305,7 @@ void UserDefault::open() {
         ZX_LOGE("UserDefault: \"%s\" is damaged (%s)", path_.c_str(), reason);
     else if (main == ReadResult::Failed)
         ZX_LOGE("UserDefault: cannot read \"%s\": %s", path_.c_str(), std::strerror(errno));
+    mainToSetAside_ = main != ReadResult::Missing;
 
     const ReadResult backup = readFile(bak, content);
     if (backup == ReadResult::Read && parse(content, entries_, reason)) {
@@ -392,6 +393,15 @@ void UserDefault::change(const std::string& key, std::string value) {
     dirty_ = true;
 }
 
+std::string UserDefault::freeAsideName() const {
+    const std::string base = path_ + ".damaged";
+    std::string name = base;
+    struct stat st;
+    for (int n = 1; ::stat(name.c_str(), &st) == 0 && n < 10000; ++n)
+        name = base + "-" + std::to_string(n);
+    return name;
+}
+
 bool UserDefault::flush() {
     if (!dirty_)
         return true;
@@ -419,6 +429,19 @@ bool UserDefault::flush() {
         return false;
     }
 
+    if (mainToSetAside_) {
+        // Never write over what could not be read: it may still be recovered.
+        const std::string aside = freeAsideName();
+        if (::rename(path_.c_str(), aside.c_str()) != 0 && errno != ENOENT) {
+            ZX_LOGE("UserDefault: cannot set the unreadable \"%s\" aside: %s; changes kept in "
+                    "memory",
+                    path_.c_str(), std::strerror(errno));
+            ::unlink(tmp.c_str());
+            return false;
+        }
+        ZX_LOGW("UserDefault: the unreadable store is kept as \"%s\"", aside.c_str());
+        mainToSetAside_ = false;
+    }
     if (mainIsGood_) {
         if (::rename(path_.c_str(), bak.c_str()) == 0)
             mainIsGood_ = false; // there is no main file until the next rename

@@ -83,6 +83,8 @@ public:
 
 private:
     void open();
+    // "UserDefault.store.damaged", or with "-N" added when that is taken.
+    std::string freeAsideName() const;
     void change(const std::string& key, std::string value);
 
     std::string folder_;
@@ -92,6 +94,9 @@ private:
     // The main file on disk is a good store file (read or written by us), so a
     // flush may keep it as the backup.
     bool mainIsGood_ = false;
+    // The main file exists but could not be used (damaged, or unreadable): it
+    // is set aside under a name of its own before the first flush replaces it.
+    bool mainToSetAside_ = false;
     bool dirty_ = false;
 };
 

@@ -210,6 +210,29 @@ TEST_F(UserDefaultTest, AFlushAfterReadingTheBackupNeverRotatesTheDamagedFileIn)
     EXPECT_EQ(store.getStringForKey("Energy"), "e");
 }
 
+TEST_F(UserDefaultTest, AStoreThatCouldNotBeReadIsSetAsideBeforeTheFirstWrite) {
+    // One digit changed: the checksum fails, though every entry is intact.
+    // A first session has no backup yet, so only setting it aside keeps it.
+    const std::string damaged = "ZXSTORE 1\nMoney\t900\nEND 1 00000000\n";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        dir_.write(kMain, damaged);
+        std::filesystem::remove(dir_.path() + "/" + kBak);
+        UserDefault store(dir_.path());
+        EXPECT_EQ(store.loadedFrom(), UserDefault::Source::Empty);
+        store.setStringForKey("Sound", "off");
+        ASSERT_TRUE(store.flush());
+        store.setStringForKey("Sound", "on");
+        ASSERT_TRUE(store.flush()); // later flushes rotate as usual
+    }
+    // Each damaged file got a name of its own; none was overwritten.
+    EXPECT_EQ(dir_.read(kMain + ".damaged"), damaged);
+    EXPECT_EQ(dir_.read(kMain + ".damaged-1"), damaged);
+    UserDefault reopened(dir_.path());
+    EXPECT_EQ(reopened.loadedFrom(), UserDefault::Source::Main);
+    EXPECT_EQ(reopened.getStringForKey("Sound"), "on");
+}
+
 TEST_F(UserDefaultTest, SettingTheSameValueIsNoChange) {
     storeTwoGenerations();
     const std::string backup = dir_.read(kBak);
