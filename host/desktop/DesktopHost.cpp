@@ -2,6 +2,7 @@
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/platform/Locale.h"
 #include "host/desktop/DataCodec.h"
 #include "host/desktop/StateFile.h"
 
@@ -38,13 +39,8 @@ const std::string kNothing(kHostNothingData);
 // Leading letters of a locale or language tag, lower-cased ("ko_KR.UTF-8" ->
 // "ko"); "en" unless that is a two-letter code.
 std::string languageCode(std::string_view tag) {
-    std::string code;
-    for (char c : tag) {
-        if (!std::isalpha(static_cast<unsigned char>(c)))
-            break;
-        code += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return code.size() == 2 ? code : "en";
+    const std::string code = languageOfLocale(tag);
+    return code.empty() ? "en" : code;
 }
 
 std::optional<double> numberMember(const cJSON* object, const char* key) {
@@ -135,16 +131,7 @@ DesktopHost::~DesktopHost() {
 }
 
 std::string DesktopHost::languageFromEnvironment() {
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(name);
-        if (value == nullptr || *value == '\0')
-            continue;
-        const std::string_view locale(value);
-        if (locale == "C" || locale.starts_with("C.") || locale == "POSIX")
-            return "en";
-        return languageCode(locale);
-    }
-    return "en";
+    return zx::languageFromEnvironment();
 }
 
 std::optional<std::string> DesktopHost::bestScore(const std::string& board) const {
@@ -556,9 +543,11 @@ void DesktopHost::settleOffer() {
         // coins are lost; results that are not amounts simply replace.
         const std::optional<double> earlier = offerPaid_ ? parseNumber(*offerPaid_) : std::nullopt;
         const std::optional<double> now = parseNumber(offerPending_);
-        if (earlier && now)
-            offerPaid_ = std::to_string(static_cast<long long>(*earlier + *now));
-        else
+        if (earlier && now) {
+            // An edited state file may hold any number: clamp before converting.
+            const double sum = std::clamp(*earlier + *now, -1e15, 1e15);
+            offerPaid_ = std::to_string(static_cast<long long>(sum));
+        } else
             offerPaid_ = offerPending_;
         ZX_LOGI("host: offer paid %s", offerPaid_->c_str());
     }

@@ -40,8 +40,9 @@ public:
     DesktopHost(std::string dataFolder, std::string resourceFolder, std::string language);
     ~DesktopHost() override;
 
-    // The two-letter language of the user's locale (LC_ALL, LC_MESSAGES, LANG,
-    // in that order), "en" when none is set or it is "C"/"POSIX".
+    // The two-letter language of the user's locale (LANGUAGE, LC_ALL,
+    // LC_MESSAGES, LANG, in that order), "en" when none is set or it is
+    // "C"/"POSIX".
     static std::string languageFromEnvironment();
 
     const DesktopHostSettings& settings() const { return settings_; }

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zx {
@@ -36,12 +37,39 @@ std::string printed(const cJSON& object) {
     return out;
 }
 
+// A state file that cannot be used is renamed, never left to be overwritten
+// by the next save: "<name>.damaged", or with "-N" added when that is taken.
+void setAside(const std::string& path, const char* why) {
+    std::string aside = path + ".damaged";
+    struct stat st;
+    for (int n = 1; ::stat(aside.c_str(), &st) == 0 && n < 10000; ++n)
+        aside = path + ".damaged-" + std::to_string(n);
+    ZX_LOGE("host: state file %s is %s; moved aside to %s and treated as empty", path.c_str(), why,
+            aside.c_str());
+    if (std::rename(path.c_str(), aside.c_str()) != 0)
+        ZX_LOGE("host: cannot move %s aside: %s", path.c_str(), std::strerror(errno));
+}
+
+// Makes a rename in the folder durable.
+void syncFolderOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
 } // namespace
 
 CJsonPtr StateFile::readObject(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
+    if (!in) {
+        if (errno != ENOENT && ::access(path.c_str(), F_OK) == 0)
+            setAside(path, "unreadable");
         return nullptr;
+    }
     std::ostringstream buffer;
     buffer << in.rdbuf();
     const std::string text = buffer.str();
@@ -51,11 +79,7 @@ CJsonPtr StateFile::readObject(const std::string& path) {
     const bool whole = json && end == text.c_str() + text.size();
     if (whole && cJSON_IsObject(json.get()))
         return json;
-    const std::string aside = path + ".damaged";
-    ZX_LOGE("host: state file %s is damaged; moved aside to %s and treated as empty", path.c_str(),
-            aside.c_str());
-    if (std::rename(path.c_str(), aside.c_str()) != 0)
-        ZX_LOGE("host: cannot move %s aside: %s", path.c_str(), std::strerror(errno));
+    setAside(path, "damaged");
     return nullptr;
 }
 
@@ -75,6 +99,7 @@ bool StateFile::writeAtomically(const std::string& path, const std::string& text
         ::unlink(temporary.c_str());
         return false;
     }
+    syncFolderOf(path);
     return true;
 }
 

@@ -45,7 +45,7 @@ TEST(Application, TheLanguageCodeComesFromTheEnvironment) {
         {"", "", "DE_de", "de"},
         {"fr:en", "", "ko_KR.UTF-8", "fr"},
         {"", "th_TH.UTF-8", "ko_KR.UTF-8", "th"},
-        {"", "C.UTF-8", "ru_RU.UTF-8", "ru"},
+        {"", "C.UTF-8", "ru_RU.UTF-8", "en"}, // LC_ALL=C decides: the C locale
         {"", "", "C", "en"},
         {"", "", "POSIX", "en"},
         {"", "", "", "en"},

@@ -293,6 +293,7 @@ TEST_F(DesktopHostTest, LanguageOfTheEnvironmentFollowsLocalePrecedence) {
         {"C.UTF-8", nullptr, "ko_KR.UTF-8", "en"},
         {nullptr, "POSIX", nullptr, "en"},
     };
+    ScopedEnv language("LANGUAGE", nullptr);
     for (const Case& c : cases) {
         ScopedEnv all("LC_ALL", c.lcAll);
         ScopedEnv messages("LC_MESSAGES", c.lcMessages);
@@ -611,6 +612,11 @@ TEST_F(DesktopHostTest, DamagedStateFilesAreSetAsideAndTreatedAsEmpty) {
     // The next change writes a good file again.
     host->call("GooglePlusLogIn", {});
     EXPECT_EQ(makeHost()->call("isSignInPlus", {}), "1");
+    // A second damaged copy gets a name of its own; the first is kept.
+    writeFile(state("cloud.json"), "{broken");
+    makeHost();
+    EXPECT_EQ(readFile(state("cloud.json").string() + ".damaged"), "[\"save\", \"x\"]");
+    EXPECT_EQ(readFile(state("cloud.json").string() + ".damaged-1"), "{broken");
 }
 
 TEST_F(DesktopHostTest, MembersOfTheWrongKindReadAsAbsent) {
