@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iostream>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -87,7 +88,7 @@ void releaseDrawingCaches() {
     FcFini();
 }
 
-cairo_surface_t* renderPicture(const PictureRecipe& recipe) {
+cairo_surface_t* renderPicture(const PictureRecipe& recipe, cairo_status_t* drawStatus) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixels(recipe.width),
                                                           pixels(recipe.height));
     cairo_t* cr = cairo_create(surface);
@@ -98,6 +99,10 @@ cairo_surface_t* renderPicture(const PictureRecipe& recipe) {
         kind->draw(cr, recipe);
         cairo_restore(cr);
     }
+    // A recipe that puts cairo into an error state draws nothing more; say so
+    // rather than write a blank or half-drawn picture.
+    if (drawStatus)
+        *drawStatus = cairo_status(cr);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
     return surface;
@@ -114,6 +119,26 @@ bool loadPictureManifest(const std::string& path, std::vector<PictureRecipe>& ou
     text << in.rdbuf();
     return parsePictureManifest(text.str(), manifestLabel(path), out, error);
 }
+
+namespace {
+
+// Pictures left from manifest lines that are gone would hide a missing
+// picture from the checks of an incremental build; only what the manifest
+// names stays.
+void removeStalePictures(const std::filesystem::path& hd,
+                         const std::vector<PictureRecipe>& recipes) {
+    std::set<std::string> wanted;
+    for (const PictureRecipe& r : recipes)
+        wanted.insert(r.name);
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(hd, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() == ".png" && !wanted.count(name))
+            std::filesystem::remove(entry.path(), ec);
+    }
+}
+
+} // namespace
 
 int runPicturesCommand(const std::string& manifestPath, const std::string& outDir) {
     std::vector<PictureRecipe> recipes;
@@ -133,15 +158,19 @@ int runPicturesCommand(const std::string& manifestPath, const std::string& outDi
     std::vector<std::string> failures;
     forEachParallel(recipes.size(), [&](size_t i) {
         const PictureRecipe& recipe = recipes[i];
-        cairo_surface_t* surface = renderPicture(recipe);
+        cairo_status_t drawn = CAIRO_STATUS_SUCCESS;
+        cairo_surface_t* surface = renderPicture(recipe, &drawn);
         const std::string file = (hd / recipe.name).string();
-        const cairo_status_t status = cairo_surface_write_to_png(surface, file.c_str());
+        const cairo_status_t status = drawn == CAIRO_STATUS_SUCCESS
+                                          ? cairo_surface_write_to_png(surface, file.c_str())
+                                          : drawn;
         cairo_surface_destroy(surface);
         if (status != CAIRO_STATUS_SUCCESS) {
             std::lock_guard<std::mutex> lock(errorLock);
             failures.push_back(manifestLabel(manifestPath) + ":" + std::to_string(recipe.line) +
-                               ": cannot write " + file + " (" + cairo_status_to_string(status) +
-                               ")");
+                               (drawn == CAIRO_STATUS_SUCCESS ? ": cannot write " + file
+                                                              : ": cannot draw " + recipe.name) +
+                               " (" + cairo_status_to_string(status) + ")");
         }
     });
     if (!failures.empty()) {
@@ -151,6 +180,7 @@ int runPicturesCommand(const std::string& manifestPath, const std::string& outDi
         }
         return 1;
     }
+    removeStalePictures(hd, recipes);
     return 0;
 }
 

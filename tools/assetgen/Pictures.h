@@ -36,7 +36,9 @@ void addInterfaceKinds(std::vector<PictureKind>& kinds);
 void addEffectKinds(std::vector<PictureKind>& kinds);
 
 // A new ARGB surface of recipe size x kPixelsPerPoint holding the drawing.
-cairo_surface_t* renderPicture(const PictureRecipe& recipe);
+// drawStatus, when given, receives cairo's state after drawing (anything but
+// success means the picture is not to be trusted).
+cairo_surface_t* renderPicture(const PictureRecipe& recipe, cairo_status_t* drawStatus = nullptr);
 
 // Reads and parses a manifest file; errors as parsePictureManifest, or
 // "<path>: cannot read" when the file cannot be opened.

@@ -159,6 +159,20 @@ TEST(PictureGenerator, PicturesAreTwiceTheirDesignSizeInPixels) {
     }
 }
 
+TEST(PictureGenerator, PicturesNoLongerInTheManifestAreRemoved) {
+    TempDir dir("stale");
+    const fs::path manifest = dir.path() / "pictures.tsv";
+    writeText(manifest, "kept.png\t10\t10\tblank\nrenamed.png\t10\t10\tblank\n");
+    ASSERT_EQ(runPicturesCommand(manifest.string(), dir.path().string()), 0);
+    writeText(dir.path() / "hd" / "notes.txt", "not a picture");
+    writeText(manifest, "kept.png\t10\t10\tblank\nnew_name.png\t10\t10\tblank\n");
+    ASSERT_EQ(runPicturesCommand(manifest.string(), dir.path().string()), 0);
+    EXPECT_TRUE(fs::exists(dir.path() / "hd" / "kept.png"));
+    EXPECT_TRUE(fs::exists(dir.path() / "hd" / "new_name.png"));
+    EXPECT_FALSE(fs::exists(dir.path() / "hd" / "renamed.png"));
+    EXPECT_TRUE(fs::exists(dir.path() / "hd" / "notes.txt")); // only pictures are ours to prune
+}
+
 TEST(PictureGenerator, BlankIsFourPixelsFullyTransparent) {
     TempDir dir("blank");
     ASSERT_EQ(runPicturesCommand(realManifest(), dir.path().string()), 0);
