@@ -6,8 +6,12 @@ namespace zx {
 
 AffineTransform AffineTransform::inverted() const {
     const float det = a * d - b * c;
-    if (det == 0)
-        return identity(); // a node scaled to nothing has no inverse; keep points finite
+    if (det == 0) {
+        // A node scaled to nothing has no inverse and covers no point: send
+        // every point far outside any box, so no hit test finds it there.
+        constexpr float kFarAway = -1e30f;
+        return {0, 0, 0, 0, kFarAway, kFarAway};
+    }
     const float k = 1.0f / det;
     return {k * d, -k * b, -k * c, k * a, k * (c * ty - d * tx), k * (b * tx - a * ty)};
 }

@@ -114,6 +114,15 @@ TEST_F(NodeTest, ConvertsBetweenNodeAndWorldSpace) {
     EXPECT_NEAR(inner->convertToNodeSpaceAR(world).x, -5, 1e-4);
 }
 
+TEST_F(NodeTest, ANodeScaledToNothingContainsNoPoint) {
+    // Popups grow from scale 0; a touch must not land in them before then.
+    Node* popup = sized(100, 100);
+    popup->setScale(0);
+    scene()->addChild(popup);
+    const Point inside = popup->convertToNodeSpace({10, 10});
+    EXPECT_FALSE(Rect(0, 0, 100, 100).containsPoint(inside));
+}
+
 TEST_F(NodeTest, DisplayedOpacityCascadesOnlyWhenTheParentCascades) {
     Node* parent = Node::create();
     Node* child = Node::create();
