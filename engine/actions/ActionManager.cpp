@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/actions/Action.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 
 namespace zx {
@@ -18,6 +19,12 @@ ActionManager::Entry* ActionManager::findEntry(const Node* target) const {
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target)
         return;
+    if (action->getTarget()) {
+        // An action runs on one node at a time; a second run would step it
+        // twice a frame and leave it stopped under the first target.
+        ZX_LOGW("ActionManager: the action is already running; not run again");
+        return;
+    }
     Entry* entry = findEntry(target);
     if (!entry) {
         auto fresh = std::make_unique<Entry>();

@@ -287,6 +287,21 @@ TEST_F(ActionTest, PausedDirectorStopsActionsAndResumesWithoutAJump) {
     EXPECT_NEAR(n->getPositionX(), 60, 1e-3);
 }
 
+TEST_F(ActionTest, AnActionAlreadyRunningIsNotRunASecondTime) {
+    Node* n = addNode();
+    Node* m = addNode();
+    RefPtr<Action> move = MoveBy::create(1.0f, {60, 0});
+    n->runAction(move);
+    n->runAction(move);
+    m->runAction(move);
+    run(60);
+    EXPECT_NEAR(n->getPositionX(), 60, 1e-3);
+    EXPECT_EQ(m->getPositionX(), 0);
+    m->runAction(move); // finished: free to run again
+    run(30);
+    EXPECT_NEAR(m->getPositionX(), 30, 1e-3);
+}
+
 TEST_F(ActionTest, StopByTagAndStopAll) {
     Node* n = addNode();
     Action* a = MoveBy::create(1.0f, {10, 0});
