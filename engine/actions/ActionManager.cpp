@@ -77,6 +77,14 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
+    dropTarget(target, true);
+}
+
+void ActionManager::forgetTarget(Node* target) {
+    dropTarget(target, false);
+}
+
+void ActionManager::dropTarget(Node* target, bool runStopHooks) {
     Entry* entry = findEntry(target);
     if (!entry)
         return;
@@ -85,26 +93,14 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     entry->dead = true;
     std::vector<Slot> actions;
     actions.swap(entry->actions);
-    for (Slot& slot : actions)
-        if (slot.action && slot.action->getTarget())
+    for (Slot& slot : actions) {
+        if (!slot.action || !slot.action->getTarget())
+            continue;
+        if (runStopHooks)
             slot.action->stop();
-    entry->target = nullptr;
-    needsSweep_ = true;
-    if (!inUpdate_)
-        sweep();
-}
-
-void ActionManager::forgetTarget(Node* target) {
-    Entry* entry = findEntry(target);
-    if (!entry)
-        return;
-    byTarget_.erase(target);
-    entry->dead = true;
-    std::vector<Slot> actions;
-    actions.swap(entry->actions);
-    for (Slot& slot : actions)
-        if (slot.action)
+        else
             slot.action->Action::stop(); // only forgets the target
+    }
     entry->target = nullptr;
     needsSweep_ = true;
     if (!inUpdate_)

@@ -56,6 +56,7 @@ private:
     };
 
     Entry* findEntry(const Node* target) const;
+    void dropTarget(Node* target, bool runStopHooks);
     void removeSlot(Entry& entry, std::size_t index);
     void sweep();
 
