@@ -66,10 +66,34 @@ private:
 
 } // namespace
 
-JniHost::JniHost(JavaVM* vm, std::string classPath) : vm_(vm), classPath_(std::move(classPath)) {}
+JniHost::JniHost(JavaVM* vm, std::string classPath) : vm_(vm), classPath_(std::move(classPath)) {
+    if (JNIEnv* env = environment())
+        hostClass(env);
+}
 
-JniHost::JniHost(JNIEnv* env, std::string classPath)
-    : env_(env), classPath_(std::move(classPath)) {}
+JniHost::JniHost(JNIEnv* env, std::string classPath) : env_(env), classPath_(std::move(classPath)) {
+    hostClass(env);
+}
+
+JniHost::~JniHost() {
+    if (hostClass_ == nullptr)
+        return;
+    if (JNIEnv* env = environment())
+        env->DeleteGlobalRef(hostClass_);
+}
+
+jclass JniHost::hostClass(JNIEnv* env) {
+    if (hostClass_ != nullptr)
+        return hostClass_;
+    jclass local = env->FindClass(classPath_.c_str());
+    if (local == nullptr) {
+        clearException(env);
+        return nullptr;
+    }
+    hostClass_ = static_cast<jclass>(env->NewGlobalRef(local));
+    env->DeleteLocalRef(local);
+    return hostClass_;
+}
 
 JNIEnv* JniHost::environment() {
     if (env_ != nullptr)
@@ -105,9 +129,8 @@ std::optional<std::string> JniHost::answer(const HostOperation& op,
         return std::nullopt;
     }
 
-    jclass hostClass = env->FindClass(classPath_.c_str());
+    jclass hostClass = this->hostClass(env);
     if (hostClass == nullptr) {
-        clearException(env);
         ZX_LOGW("host: class %s not found, skipped \"%.*s\"", classPath_.c_str(), logLen(name),
                 name.data());
         return std::nullopt;

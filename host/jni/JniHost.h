@@ -7,6 +7,7 @@
 // From <jni.h>; declared here so users of the host need no JDK headers.
 struct JNIEnv_;
 struct JavaVM_;
+class _jclass;
 
 namespace zx {
 
@@ -15,6 +16,11 @@ namespace zx {
 // by name and signature, call it with Java strings made from the UTF-8
 // arguments and read a text result back as UTF-8. Each call runs inside its own
 // local frame, so no local reference outlives it.
+//
+// The host class is found once and kept (a global reference): the first look-up
+// is tried when the host is made, which the platform does on a thread that
+// sees the application's classes, so later calls from a thread the VM attached
+// itself still find it.
 //
 // A lookup that fails (no class, no accessor, a null instance, no method of that
 // name and signature) skips the call; an exception thrown by the host is
@@ -28,6 +34,7 @@ public:
     explicit JniHost(JavaVM_* vm, std::string classPath = std::string(kHostClassPath));
     // Calls on the thread that owns the environment only.
     explicit JniHost(JNIEnv_* env, std::string classPath = std::string(kHostClassPath));
+    ~JniHost() override;
 
 protected:
     std::optional<std::string> answer(const HostOperation& op,
@@ -35,10 +42,14 @@ protected:
 
 private:
     JNIEnv_* environment();
+    // The host class (a global reference), found on first use; null when it
+    // cannot be found (looked up again next time).
+    _jclass* hostClass(JNIEnv_* env);
 
     JavaVM_* vm_ = nullptr;
     JNIEnv_* env_ = nullptr;
     std::string classPath_;
+    _jclass* hostClass_ = nullptr;
 };
 
 } // namespace zx
