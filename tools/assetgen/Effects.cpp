@@ -520,6 +520,21 @@ void drawPuff(cairo_t* cr, const PictureRecipe& r) {
     }
 }
 
+// Fills the current path (a leaf shape drawn about the origin, inside a
+// cairo_save) and strokes a darker vein down its middle, from top * s to
+// bottom * s; then restores.
+void filledWithVein(cairo_t* cr, const Color& c, double s, double top, double bottom, double darken,
+                    double alpha) {
+    setColor(cr, c);
+    cairo_fill(cr);
+    cairo_move_to(cr, 0, s * top);
+    cairo_line_to(cr, 0, s * bottom);
+    setColor(cr, withAlpha(darker(c, darken), alpha));
+    cairo_set_line_width(cr, s * 0.05);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
 // Particle textures: white or tinted soft shapes the emitters colour.
 void drawParticle(cairo_t* cr, const PictureRecipe& r) {
     const double W = r.width, H = r.height, s = std::min(W, H);
@@ -535,14 +550,7 @@ void drawParticle(cairo_t* cr, const PictureRecipe& r) {
         cairo_curve_to(cr, s * 0.4, -s * 0.2, s * 0.3, s * 0.35, 0, s * 0.45);
         cairo_curve_to(cr, -s * 0.3, s * 0.35, -s * 0.4, -s * 0.2, 0, -s * 0.45);
         cairo_close_path(cr);
-        setColor(cr, c);
-        cairo_fill(cr);
-        cairo_move_to(cr, 0, -s * 0.3);
-        cairo_line_to(cr, 0, s * 0.35);
-        setColor(cr, withAlpha(darker(c, 0.25), 0.6));
-        cairo_set_line_width(cr, s * 0.05);
-        cairo_stroke(cr);
-        cairo_restore(cr);
+        filledWithVein(cr, c, s, -0.3, 0.35, 0.25, 0.6);
     } else if (shape == "ring") {
         cairo_arc(cr, W / 2, H / 2, s * 0.38, 0, 2 * kPi);
         setColor(cr, c);
@@ -557,14 +565,7 @@ void drawParticle(cairo_t* cr, const PictureRecipe& r) {
         cairo_translate(cr, W / 2, H / 2);
         cairo_rotate(cr, -0.5);
         ellipsePath(cr, 0, 0, s * 0.18, s * 0.46);
-        setColor(cr, c);
-        cairo_fill(cr);
-        cairo_move_to(cr, 0, -s * 0.45);
-        cairo_line_to(cr, 0, s * 0.48);
-        setColor(cr, withAlpha(darker(c, 0.3), 0.7));
-        cairo_set_line_width(cr, s * 0.05);
-        cairo_stroke(cr);
-        cairo_restore(cr);
+        filledWithVein(cr, c, s, -0.45, 0.48, 0.3, 0.7);
     } else if (shape == "bubble") {
         cairo_arc(cr, W / 2, H / 2, s * 0.4, 0, 2 * kPi);
         setColor(cr, withAlpha(c, 0.35));
