@@ -91,11 +91,29 @@ T* autoreleased(T* p) {
     return p;
 }
 
-// Makes a new object and hands it to the deferred-release pool, the classic
-// create() contract. Returns null only when the constructor's init step fails.
+// Makes a new object and hands it to the deferred-release pool: create() for
+// objects whose construction cannot fail (tests' probes, plain holders).
 template <typename T, typename... Args>
 T* makeAutoreleased(Args&&... args) {
+    return autoreleased(new T(std::forward<Args>(args)...));
+}
+
+// The classic create() contract for objects with a two-step construction:
+// makes the object, runs its init() step and, when that succeeds, hands it to
+// the deferred-release pool and returns it; when init() returns false the
+// object is destroyed and the result is null. Every layer's and game node's
+// create() is this one line, e.g. `return createInitialised<TopLayer>(parent);`
+// (a class with a private constructor befriends this function).
+template <typename T, typename... Args>
+T* createInitialised(Args&&... args) {
     T* p = new T(std::forward<Args>(args)...);
+    if (!p->init()) {
+        // Never handed out: the pool holds no count, so delete through the
+        // count like any other release.
+        p->retain();
+        p->release();
+        return nullptr;
+    }
     p->autorelease();
     return p;
 }

@@ -43,5 +43,23 @@ TEST(Ref, CopiesAndMovesCountOwners) {
     EXPECT_EQ(deaths, 1);
 }
 
+struct TwoStep : Probe {
+    TwoStep(int* deaths, bool succeeds) : Probe(deaths), succeeds_(succeeds) {}
+    bool init() { return succeeds_; }
+    bool succeeds_;
+};
+
+TEST(Ref, CreateInitialisedGivesNullAndDestroysWhenInitFails) {
+    int deaths = 0;
+    EXPECT_EQ(createInitialised<TwoStep>(&deaths, false), nullptr);
+    EXPECT_EQ(deaths, 1);
+
+    TwoStep* made = createInitialised<TwoStep>(&deaths, true);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->referenceCount(), 1u); // the pool's count, until the drain
+    AutoreleasePool::instance().drain();
+    EXPECT_EQ(deaths, 2);
+}
+
 } // namespace
 } // namespace zx
