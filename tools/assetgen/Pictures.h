@@ -57,4 +57,10 @@ int runPicturesCommand(const std::string& manifestPath, const std::string& outDi
 int runSheetCommand(const std::string& manifestPath, const std::string& sheetPath,
                     const std::vector<std::string>& filters);
 
+// `assetgen screen <manifest> <layout> <out.png>`: a whole screen put together
+// from the manifest's pictures as the layout places them (Screens.cpp tells
+// the layout's lines).
+int runScreenCommand(const std::string& manifestPath, const std::string& layoutPath,
+                     const std::string& outPath);
+
 } // namespace zx::assetgen
