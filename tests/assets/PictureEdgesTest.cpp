@@ -4,15 +4,16 @@
 // straight line). Only the bottom, where a figure stands on the ground, may
 // touch. The built pictures are read as the engine reads them.
 
-#include "tests/assets/AssetChecks.h"
-
-#include <SDL.h>
-#include <SDL_image.h>
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <gtest/gtest.h>
+
+#include "tests/assets/AssetChecks.h"
 
 namespace zx::assettest {
 namespace {

@@ -8,11 +8,11 @@
 // picture of a character is fitted with the union of its frames, so no frame
 // loses a hand, a hat or a bow at the canvas edge.
 
-#include "tools/assetgen/Paint.h"
-#include "tools/assetgen/Pictures.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "tools/assetgen/Paint.h"
+#include "tools/assetgen/Pictures.h"
 
 namespace zx::assetgen {
 

@@ -2,11 +2,11 @@
 // they hold (the enemies are in Enemies.cpp). Humans and angels face right,
 // gods face the player.
 
-#include "tools/assetgen/Paint.h"
-#include "tools/assetgen/Pictures.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "tools/assetgen/Paint.h"
+#include "tools/assetgen/Pictures.h"
 
 namespace zx::assetgen {
 

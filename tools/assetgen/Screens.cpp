@@ -18,16 +18,16 @@
 //
 // Blank lines and lines starting with '#' are skipped.
 
-#include "tools/assetgen/Paint.h"
-#include "tools/assetgen/Pictures.h"
-
-#include <cairo.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <sstream>
+
+#include <cairo.h>
+
+#include "tools/assetgen/Paint.h"
+#include "tools/assetgen/Pictures.h"
 
 namespace zx::assetgen {
 

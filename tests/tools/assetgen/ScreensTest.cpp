@@ -1,15 +1,16 @@
-#include "tools/assetgen/Pictures.h"
-
-#include <cairo.h>
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include <unistd.h>
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include "tools/assetgen/Pictures.h"
 
 namespace zx::assetgen {
 namespace {
