@@ -498,9 +498,8 @@ void setStrings(benchmark::State& state, bool outline) {
         state.SetIterationTime(elapsed);
         if (times.size() < times.capacity())
             times.push_back(elapsed);
-        // Replaced textures wait in the pool: let them go as a frame would.
-        if ((value & 63) == 0)
-            AutoreleasePool::instance().drain();
+        // One change per frame: what the label let go leaves at the frame's end.
+        AutoreleasePool::instance().drain();
     }
     reportTimes(state, times);
 }

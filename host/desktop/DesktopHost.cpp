@@ -2,7 +2,7 @@
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
-#include "engine/platform/Locale.h"
+#include "engine/base/Locale.h"
 #include "host/desktop/DataCodec.h"
 #include "host/desktop/StateFile.h"
 
