@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <climits>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +10,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
+#include "engine/display/Label.h"
 #include "engine/display/Sprite.h"
 #include "engine/input/MenuItemImage.h"
 #include "engine/scene/Director.h"
@@ -253,7 +253,7 @@ int Commons::GetRandom(bool zeroBased, int n) {
         n = 1;
     }
     ++gRandomCounter;
-    const auto seconds = static_cast<long>(std::floor(Clock::now()));
+    const auto seconds = static_cast<long>(Clock::nowSeconds());
     srand48(seconds + gRandomCounter);
     const int r = static_cast<int>(lrand48() % n);
     return zeroBased ? r : r + 1;
