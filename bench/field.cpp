@@ -22,6 +22,7 @@
 #include <vector>
 
 #include <SDL.h>
+
 #include <benchmark/benchmark.h>
 
 #include "engine/actions/Action.h"

@@ -1,9 +1,9 @@
 #include "engine/base/Utf8.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace zx {
 namespace {

@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+
 #include <gtest/gtest.h>
 
 #include "engine/base/AutoreleasePool.h"
