@@ -3,10 +3,10 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/app/Commons.h"
-#include "game/app/GameApp.h"
 #include "game/play/Game.h"
 #include "game/progression/HeroSkillManager.h"
 #include "game/progression/StageManager.h"
+#include "game/scenes/FirstScene.h"
 #include "game/services/GameHelper.h"
 #include "game/services/SocialManager.h"
 
@@ -40,7 +40,7 @@ void Game::GoBack(Ref*) {
     audio->setEffectsVolume(1);
     audio->playEffect("btn1.wav");
     GameHelper::CreateInstance()->bGoMap = true;
-    Director::getInstance()->replaceScene(GameApp::CreateFirstScene());
+    Director::getInstance()->replaceScene(CreateFirstScene());
 }
 
 } // namespace zx::game
