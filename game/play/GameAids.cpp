@@ -1,12 +1,13 @@
 // What helps the house: the heal item that hero shots pass through, the
 // jewel gods of hard-core mode, and the one-time heal guide.
+#include "game/play/Game.h"
+
 #include <algorithm>
 #include <string>
 
 #include "engine/actions/ActionInterval.h"
 #include "engine/display/Sprite.h"
 #include "game/app/Commons.h"
-#include "game/play/Game.h"
 #include "game/play/RunRandom.h"
 #include "game/progression/InvestManager.h"
 #include "game/services/GameHelper.h"

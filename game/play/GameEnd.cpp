@@ -1,9 +1,10 @@
 // The end of a run.
+#include "game/play/Game.h"
+
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/app/Commons.h"
-#include "game/play/Game.h"
 #include "game/progression/HeroSkillManager.h"
 #include "game/progression/StageManager.h"
 #include "game/scenes/FirstScene.h"

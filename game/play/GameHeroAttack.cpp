@@ -1,6 +1,8 @@
 // The player's side: the god and its touch attack, the two humans with their
 // guns behind the magic circle, the hit-point bar, the damage the house takes
 // and the enemies' projectiles.
+#include "game/play/Game.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -14,7 +16,6 @@
 #include "engine/display/SpriteFrameCache.h"
 #include "engine/input/Touch.h"
 #include "game/app/Commons.h"
-#include "game/play/Game.h"
 #include "game/play/GameLogicManager.h"
 #include "game/progression/InvestManager.h"
 #include "game/services/GameHelper.h"

@@ -1,6 +1,8 @@
 // Hit resolution and rewards: every frame each projectile of the player's
 // side is tested against the heal item, the boss and the enemies; kills drop
 // coins and key bubbles, which are credited when their sprites arrive.
+#include "game/play/Game.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -17,7 +19,6 @@
 #include "engine/display/TextureCache.h"
 #include "game/app/Commons.h"
 #include "game/app/GameApp.h"
-#include "game/play/Game.h"
 #include "game/play/GameLogicManager.h"
 #include "game/play/RunRandom.h"
 #include "game/progression/HeroWeaponManager.h"

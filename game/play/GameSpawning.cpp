@@ -1,6 +1,8 @@
 // Enemies and waves: regular zombies in three lanes, guests from other stages,
 // dogs, the plants and plant boss of stage 7, the big boss, rush mode and dog
 // attack mode.
+#include "game/play/Game.h"
+
 #include <algorithm>
 #include <string>
 
@@ -11,7 +13,6 @@
 #include "engine/display/Label.h"
 #include "engine/display/Sprite.h"
 #include "game/app/Commons.h"
-#include "game/play/Game.h"
 #include "game/play/GameLogicManager.h"
 #include "game/play/RunRandom.h"
 #include "game/progression/StageManager.h"

@@ -1,8 +1,9 @@
-#include <gtest/gtest.h>
+#include "game/play/GameLogicManager.h"
 
 #include <set>
 
-#include "game/play/GameLogicManager.h"
+#include <gtest/gtest.h>
+
 #include "game/progression/HeroWeaponManager.h"
 #include "game/progression/StageManager.h"
 #include "tests/game/play/PlayFixture.h"

@@ -1,7 +1,8 @@
+#include "game/play/Game.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/display/Label.h"
-#include "game/play/Game.h"
 #include "game/progression/HeroSkillManager.h"
 #include "tests/game/play/PlayFixture.h"
 
