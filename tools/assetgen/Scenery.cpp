@@ -261,6 +261,16 @@ void farLayer(cairo_t* cr, const PictureRecipe& r, const Theme& t, double horizo
         // pool on the ledge at its foot and the stream down to the ground
         roundRect(cr, 233, 56, 54, 156, 10);
         fillFlat(cr, withAlpha(darker(lit, 0.35), 0.9), 0.0);
+        // a still picture of the fall, for where the backdrop is shown alone
+        roundRect(cr, 240, 57, 40, 140, 5);
+        fillShape(cr, rgb("#6cc6f0"), 0.3);
+        for (int i = 0; i < 4; ++i) {
+            cairo_move_to(cr, 246 + i * 9, 62 + i * 11);
+            cairo_line_to(cr, 246 + i * 9, 120 + i * 17);
+        }
+        setColor(cr, withAlpha(rgb("#ffffff"), 0.7));
+        cairo_set_line_width(cr, 1.6);
+        cairo_stroke(cr);
         cairo_move_to(cr, 220, 62);
         cairo_line_to(cr, 226, 52);
         cairo_line_to(cr, 244, 49);
