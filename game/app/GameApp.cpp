@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/display/Sprite.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -61,9 +62,22 @@ constexpr Step kSaveSteps[] = {
 
 } // namespace
 
-// The title scene takes this place once it exists.
+// Until the title scene takes this place, the first scene is the title's
+// logo page, so a player (and a screenshot) sees the game has started.
 Scene* GameApp::CreateFirstScene() {
-    return Scene::create();
+    Scene* scene = Scene::create();
+    // Null only when even "blank.png" is missing (resources not found): the
+    // scene is then simply empty.
+    if (Sprite* background = Commons::CreateSprite("Logo_Bg.png")) {
+        background->setAnchorPoint({0, 0});
+        scene->addChild(background);
+    }
+    if (Sprite* logo = Commons::CreateSprite("Logo.png")) {
+        logo->setScale(0.7f);
+        logo->setPosition({kDesignWidth / 2, kDesignHeight / 2});
+        scene->addChild(logo);
+    }
+    return scene;
 }
 
 GameApp::GameApp(HostBridge& host) {
