@@ -199,6 +199,16 @@ int runWindow(Session& session) {
         complain("cannot open the game window (see the log above; --headless runs without one)");
         return 1;
     }
+    // With no display SDL quietly opens an invisible window; unless that was
+    // asked for, a game nobody can see is not worth starting.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (driver && (!asked || !*asked) &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        complain("no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset); "
+                 "--headless runs without one");
+        return 1;
+    }
     if (!runner.launch()) {
         complain("the game did not start (see the log above)");
         return 1;

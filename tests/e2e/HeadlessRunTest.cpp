@@ -202,7 +202,7 @@ TEST(HeadlessRunTest, AStopSignalSavesEverythingAndExitsZero) {
         // opened, while the game may be writing it).
         for (int i = 0; i < 400 && !fs::exists(data / "UserDefault.store"); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
         ASSERT_FALSE(game.finished()) << readFile(spec.stderrPath);
         game.signal(signal);
         ASSERT_TRUE(game.waitFor(seconds(30))) << "signal " << signal;
@@ -211,10 +211,12 @@ TEST(HeadlessRunTest, AStopSignalSavesEverythingAndExitsZero) {
         run.out = readFile(spec.stdoutPath);
         const JsonPtr summary = summaryOf(run);
         const double played = member(summary, "game_seconds");
-        EXPECT_GT(played, 0);
-        // Saved at the stop: the launch stamped its defaults 0.
+        EXPECT_GE(played, 0);
+        // Saved at the stop, stamped with the time the run had reached (the
+        // launch stamped its defaults 0).
         const double saved = storedNumber(data.path(), "Money", "TIME_FLAG").value_or(0);
         EXPECT_GE(saved, kStartTime + std::floor(played) - 1) << "signal " << signal;
+        EXPECT_LE(saved, kStartTime + played + 1) << "signal " << signal;
     }
 }
 

@@ -110,5 +110,17 @@ TEST(MisuseTest, ADataFolderThatCannotBeWrittenStopsTheStart) {
     }
 }
 
+TEST(MisuseTest, AWindowWithNoDisplayIsNotOpenedUnseen) {
+    TempFolder data("zx-e2e-data");
+    const RunOutput run =
+        runGame({"--data-dir", data.path()}, {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    const std::vector<std::string> lines = run.errLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "zumbrelix: no display to open the window on (DISPLAY and "
+                            "WAYLAND_DISPLAY are unset); --headless runs without one");
+    EXPECT_FALSE(fs::exists(data / "UserDefault.store")) << "the game was started all the same";
+}
+
 } // namespace
 } // namespace zx::test

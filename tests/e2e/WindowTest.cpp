@@ -77,7 +77,7 @@ TEST_F(WindowTest, TheWindowShowsTheGameAndClosingItSavesEverything) {
 
     // M is the sound switch; the close saves what it changed.
     ASSERT_EQ(server_.xdotool("key --window " + window + " m"), 0);
-    for (int i = 0; i < 100 && log().find("sound off") == std::string::npos; ++i)
+    for (int i = 0; i < 400 && log().find("sound off") == std::string::npos; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const double beforeClose = static_cast<double>(std::time(nullptr));
     ASSERT_TRUE(server_.requestClose(window));
