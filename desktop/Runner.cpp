@@ -162,6 +162,11 @@ int runHeadless(Session& session) {
     return shot ? 0 : 1;
 }
 
+bool environmentSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
 // The program's own keys in the window: F11 full screen, M the sound switch.
 bool programKey(const SDL_Event& event) {
     if (event.type != SDL_KEYDOWN)
@@ -189,6 +194,14 @@ int runWindow(Session& session) {
     // Signals are ours: SDL would turn them into a quit event we might never
     // poll while waiting in the background.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // With no display SDL would quietly open an invisible window; unless a
+    // video driver was asked for, a game nobody can see is not started.
+    if (!environmentSet("SDL_VIDEODRIVER") && !environmentSet("DISPLAY") &&
+        !environmentSet("WAYLAND_DISPLAY")) {
+        complain("no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset); "
+                 "--headless runs without one");
+        return 1;
+    }
     SdlRunner::Options window;
     window.title = "Zumbrelix";
     window.scale = options.scale;
@@ -197,16 +210,6 @@ int runWindow(Session& session) {
     SdlRunner runner(window);
     if (!runner.open()) {
         complain("cannot open the game window (see the log above; --headless runs without one)");
-        return 1;
-    }
-    // With no display SDL quietly opens an invisible window; unless that was
-    // asked for, a game nobody can see is not worth starting.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const char* asked = std::getenv("SDL_VIDEODRIVER");
-    if (driver && (!asked || !*asked) &&
-        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-        complain("no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset); "
-                 "--headless runs without one");
         return 1;
     }
     if (!runner.launch()) {

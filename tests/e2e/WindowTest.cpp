@@ -33,7 +33,12 @@ protected:
     std::string startGame() {
         ChildSpec spec;
         spec.argv = {programPath(), "--data-dir", data_.path(), "--scale", "2", "--summary"};
-        spec.env = {server_.displayVariable(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"};
+        // Under the sanitizers a window leaves allocations of the system
+        // libraries it loads (D-Bus, the GL driver, unloaded by then) that the
+        // leak check cannot tell from ours; the headless runs, the same
+        // program without the window, keep the check.
+        spec.env = {server_.displayVariable(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+                    "ASAN_OPTIONS=detect_leaks=0"};
         spec.stdoutPath = work_ / "out";
         spec.stderrPath = work_ / "err";
         if (!game_.start(spec))
