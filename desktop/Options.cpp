@@ -3,8 +3,8 @@
 #include <cmath>
 #include <set>
 
+#include "engine/base/Locale.h"
 #include "engine/base/NumberText.h"
-#include "engine/platform/Locale.h"
 
 namespace zx::desktop {
 namespace {

@@ -1,12 +1,5 @@
 #include "host/desktop/DesktopHost.h"
 
-#include "engine/base/Clock.h"
-#include "engine/base/Log.h"
-#include "engine/base/NumberText.h"
-#include "engine/platform/Locale.h"
-#include "host/desktop/DataCodec.h"
-#include "host/desktop/StateFile.h"
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -20,6 +13,13 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+
+#include "engine/base/Clock.h"
+#include "engine/base/Locale.h"
+#include "engine/base/Log.h"
+#include "engine/base/NumberText.h"
+#include "host/desktop/DataCodec.h"
+#include "host/desktop/StateFile.h"
 
 extern char** environ;
 

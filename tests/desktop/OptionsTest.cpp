@@ -1,10 +1,10 @@
 #include "desktop/Options.h"
 
-#include <gtest/gtest.h>
-
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace zx::desktop {
 namespace {

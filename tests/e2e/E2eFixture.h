@@ -1,7 +1,5 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include <cjson/cJSON.h>
+#include <gtest/gtest.h>
 
 #include "engine/platform/UserDefault.h"
 #include "host/desktop/DataCodec.h"

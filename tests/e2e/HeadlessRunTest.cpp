@@ -1,8 +1,6 @@
 // The real program, headless: its summary, its saves across runs, input
 // scripts, screenshots, damaged files in the data folder and stop signals.
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <csignal>
 #include <filesystem>
@@ -12,6 +10,8 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+
+#include <gtest/gtest.h>
 
 #include "tests/e2e/E2eFixture.h"
 

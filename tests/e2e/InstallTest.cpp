@@ -2,14 +2,14 @@
 // the test's own, then the installed program run from somewhere else finds
 // its resources with no options, and the desktop finds its entry and icon.
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include <SDL.h>
 #include <SDL_image.h>
+
+#include <gtest/gtest.h>
 
 #include "tests/e2e/E2eFixture.h"
 

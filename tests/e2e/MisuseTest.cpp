@@ -2,14 +2,14 @@
 // error and exit 2 for a bad command line or script, exit 1 for a data folder
 // it cannot write, never a crash and never a half-started game.
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include <pwd.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include "tests/e2e/E2eFixture.h"
 

@@ -2,14 +2,14 @@
 // stops itself: the window shows the game, the program's keys work, and
 // closing the window or a stop signal saves everything and exits 0.
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <csignal>
 #include <ctime>
 #include <filesystem>
 #include <string>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 #include "tests/e2e/E2eFixture.h"
 #include "tests/support/Xvfb.h"

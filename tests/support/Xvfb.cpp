@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+
 #include <X11/Xlib.h>
 
 namespace zx::test {

@@ -5,7 +5,7 @@
 // back key (the probe quits through its background hook). Xvfb and the probe
 // are stopped at the end whatever happens.
 
-#include <gtest/gtest.h>
+#include "tests/support/Xvfb.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -16,8 +16,9 @@
 
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include "tests/support/ChildProcess.h"
-#include "tests/support/Xvfb.h"
 
 namespace {
 
