@@ -1,5 +1,7 @@
 #include "game/records/RecordFields.h"
 
+#include "engine/base/Log.h"
+#include "engine/base/Value.h"
 #include "game/app/Commons.h"
 
 namespace zx::game {
@@ -60,6 +62,56 @@ void RecordFields::Text(const char* key, std::string& field, const std::string& 
         Commons::SetStringForDictionary(key, field, dict_);
         break;
     }
+}
+
+void RecordFields::ListOf(const char* key, RefPtr<Array>& list, const Kind& kind) {
+    switch (mode_) {
+    case Mode::Defaults:
+        Commons::SetArrayForDictionary(key, Array::create(), dict_);
+        break;
+    case Mode::Read:
+        list = ArrayToItemsOf(Commons::GetArrayFromDictionary(key, dict_), kind, owner_, key);
+        break;
+    case Mode::Write:
+        Commons::SetArrayForDictionary(key, ItemsToArrayOf(list.get(), kind), dict_);
+        break;
+    }
+}
+
+Array* RecordFields::ItemsToArrayOf(const Array* list, const Kind& kind) {
+    Array* array = Array::create();
+    if (!list)
+        return array;
+    static const std::string kNoOwner;
+    for (Ref* object : *list) {
+        Dictionary* d = Dictionary::create();
+        ItemFields fields(Mode::Write, d, kNoOwner);
+        if (kind.walk(*object, fields))
+            array->addObject(d);
+    }
+    return array;
+}
+
+Array* RecordFields::ArrayToItemsOf(const Array* array, const Kind& kind, const std::string& owner,
+                                    const char* key) {
+    Array* list = Array::create();
+    if (!array) {
+        ZX_LOGW("%s: no saved \"%s\" list; it starts empty", owner.c_str(), key);
+        return list;
+    }
+    for (Ref* element : *array) {
+        auto* d = dynamic_cast<Dictionary*>(element);
+        if (!d) {
+            ZX_LOGW("%s: an element of \"%s\" that is not an object was skipped", owner.c_str(),
+                    key);
+            continue;
+        }
+        Ref* item = kind.create();
+        ItemFields fields(Mode::Read, d, owner);
+        kind.walk(*item, fields);
+        list->addObject(item);
+    }
+    return list;
 }
 
 } // namespace zx::game
