@@ -1,9 +1,9 @@
 #include "host/HostBridge.h"
 
-#include "engine/base/Log.h"
-
 #include <array>
 #include <cctype>
+
+#include "engine/base/Log.h"
 
 namespace zx {
 namespace {

@@ -1,8 +1,8 @@
 #include "engine/base/Clock.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+
+#include <gtest/gtest.h>
 
 namespace zx {
 namespace {

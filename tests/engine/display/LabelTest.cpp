@@ -1,7 +1,8 @@
 #include "engine/display/Label.h"
 
-#include "tests/engine/display/DisplayFixture.h"
 #include <limits>
+
+#include "tests/engine/display/DisplayFixture.h"
 
 namespace zx::test {
 namespace {

@@ -1,4 +1,5 @@
 #include "engine/display/Sprite.h"
+
 #include "engine/display/Animation.h"
 #include "engine/display/AnimationCache.h"
 #include "engine/display/SpriteFrameCache.h"

@@ -1,3 +1,5 @@
+#include "game/records/Record.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/base/Json.h"
@@ -5,7 +7,6 @@
 #include "engine/platform/UserDefault.h"
 #include "game/app/Commons.h"
 #include "game/records/GameData.h"
-#include "game/records/Record.h"
 #include "game/records/RecordKeys.h"
 #include "tests/support/GameFixture.h"
 
