@@ -3,11 +3,11 @@
 // (every text inside the screen and its panel, no text over a button it does
 // not belong to, Hangul drawn with a font that has it).
 
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/display/Label.h"
 #include "engine/display/Sprite.h"

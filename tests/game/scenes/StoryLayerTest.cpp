@@ -1,9 +1,9 @@
 #include "game/scenes/StoryLayer.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/display/Label.h"

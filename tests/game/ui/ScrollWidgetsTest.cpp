@@ -1,15 +1,14 @@
-#include "game/ui/ScrollButtonLayer.h"
-#include "game/ui/ScrollLayer.h"
-
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/input/Menu.h"
 #include "engine/input/MenuItemImage.h"
 #include "game/app/Commons.h"
+#include "game/ui/ScrollButtonLayer.h"
+#include "game/ui/ScrollLayer.h"
 #include "tests/support/SceneFixture.h"
 
 namespace zx::game {
