@@ -29,7 +29,6 @@ constexpr float kMessageY = 62;
 constexpr float kHeadingMargin = 10;
 // The full-screen menu's close button stands here; its heading stops short of it.
 constexpr Point kCloseButtonAt{260, 396};
-constexpr float kCloseButtonGap = 4;
 
 std::string Font() {
     return Commons::GetStringFromKey("font_name", "Thonburi");
@@ -88,8 +87,10 @@ void AddMenuHeading(Sprite* panel, Node* icon, const std::string& title, bool cl
     constexpr float kY = 394;
     const float pw = panel->getContentSize().width;
     const float iconPart = Width(icon) * 0.5f;
-    // The title ends at pw/2 + (2 + iconPart + width)/2 + 4: short of the close button.
-    const float room = 2 * (kCloseButtonAt.x - kCloseButtonGap - 4 - pw / 2) - 2 - iconPart;
+    // The title ends at pw/2 + 5 + (iconPart + width)/2 (pw/2 + 3/4 of the
+    // icon + width/2 beside the cloud): it stops where the close button begins.
+    const float room = cloudVariant ? 2 * (kCloseButtonAt.x - pw / 2) - 3 * iconPart
+                                    : 2 * (kCloseButtonAt.x - pw / 2 - 5) - iconPart;
     Label* label = HeadingLabel(title, 17, room);
     const float a = pw / 2 - (2 + iconPart + ShownWidth(label)) / 2;
     if (cloudVariant) {
