@@ -82,23 +82,6 @@ bool displayAvailable() {
     return false;
 }
 
-// Only web addresses are handed to the desktop, and only ones that are a
-// single printable word, so nothing else can be smuggled into the opener.
-bool isWebAddress(const std::string& url) {
-    std::string lower;
-    for (char c : url.substr(0, 8))
-        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const std::size_t scheme = lower.starts_with("https://")  ? 8
-                               : lower.starts_with("http://") ? 7
-                                                              : 0;
-    if (scheme == 0 || url.size() == scheme)
-        return false;
-    for (unsigned char c : url)
-        if (c <= 0x20 || c == 0x7F)
-            return false;
-    return true;
-}
-
 } // namespace
 
 DesktopHost::DesktopHost(std::string dataFolder, std::string resourceFolder, std::string language)

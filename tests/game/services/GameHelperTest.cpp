@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioEngine.h"
-#include "engine/scene/Node.h"
+#include "engine/scene/Director.h"
+#include "game/app/GameApp.h"
 #include "tests/game/services/ServicesFixture.h"
+#include "tests/support/TestScene.h"
 
 namespace zx::game {
 namespace {
@@ -69,18 +71,29 @@ TEST_F(GameHelperTest, PlayDaysCountOncePerCalendarDayAcrossLaunches) {
 
 TEST_F(GameHelperTest, InitManagerClearsTheFlagsButKeepsTheScenesLayers) {
     Launch();
+    GameApp::ConfigureEngine();
+    const test::TestScene* scene = test::TestScene::Run(test::TestScene::kTitle);
     GameHelper& h = helper();
     h.bPopupOpen = h.bGoMap = h.bReviewShown = h.bMenuOpen = h.bPauseOpen = h.bDogMode = true;
-    h.nSceneKind = 1;
-    const RefPtr<Node> layer = Node::create();
-    h.pTopLayer = h.pStoryLayer = layer.get();
     h.InitManager();
     EXPECT_FALSE(h.bPopupOpen || h.bGoMap || h.bReviewShown || h.bMenuOpen || h.bPauseOpen ||
                  h.bDogMode);
     EXPECT_EQ(h.nSceneKind, 1);
-    EXPECT_EQ(h.pTopLayer, layer);
-    EXPECT_EQ(h.pStoryLayer, layer);
-    h.pTopLayer = h.pStoryLayer = nullptr;
+    EXPECT_EQ(h.pTopLayer, scene->topLayer());
+    EXPECT_EQ(h.pStoryLayer, scene->storyLayer());
+}
+
+TEST_F(GameHelperTest, TheScenesLayersAreForgottenWhenTheyLeaveTheScene) {
+    Launch();
+    GameApp::ConfigureEngine();
+    test::TestScene::Run(test::TestScene::kTitle);
+    const test::TestScene* next = test::TestScene::Run(test::TestScene::kPlay);
+    EXPECT_EQ(helper().pTopLayer, next->topLayer())
+        << "the old scene's leaving keeps the new one's";
+    EXPECT_EQ(helper().pStoryLayer, next->storyLayer());
+    Director::getInstance()->reset(); // the scene goes, and its layers with it
+    EXPECT_EQ(helper().pTopLayer, nullptr);
+    EXPECT_EQ(helper().pStoryLayer, nullptr);
 }
 
 TEST_F(GameHelperTest, TheSoundSwitchMutesEffectsStopsTheMusicAndComesBack) {
