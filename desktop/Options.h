@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -28,6 +29,8 @@ struct Options {
     bool summary = false;
     std::string logFile;
     bool bot = false;
+    std::optional<std::uint64_t> seed; // the autoplay player's random numbers
+    std::string runLog;                // the autoplay player's CSV of runs
     bool help = false;
     bool version = false;
 };
