@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Utf8.h"
 #include "engine/display/FontCache.h"
+#include "engine/display/LabelPages.h"
 #include "engine/scene/Director.h"
 
 namespace zx {
@@ -435,12 +436,15 @@ void Label::render() {
     }
     // A label that keeps its size redraws its own picture in place (nobody
     // else holds it), so a counter changing every frame makes no new texture.
+    // New pictures go on the shared label pages when they fit there.
     Texture2D* texture = getTexture();
     if (texture && texture->referenceCount() == 1 && texture->getPixelsWide() == surfW &&
         texture->getPixelsHigh() == surfH) {
         texture->setName(text_);
     } else {
-        texture = Texture2D::createBlank(surfW, surfH, text_);
+        texture = LabelPages::getInstance()->allocate(surfW, surfH, text_);
+        if (!texture)
+            texture = Texture2D::createBlank(surfW, surfH, text_);
         if (!texture) {
             initWithTexture(nullptr, Rect());
             setContentSize({surfW / scale, surfH / scale});
@@ -449,8 +453,9 @@ void Label::render() {
     }
     Canvas canvas{texture->editPixels(), texture->getPitch(), surfW, surfH,
                   lines.drawnFrom,       lines.drawnTo};
-    std::memset(canvas.pixels, 0,
-                static_cast<std::size_t>(canvas.pitch) * static_cast<std::size_t>(surfH));
+    for (int y = 0; y < surfH; ++y)
+        std::memset(canvas.pixels + static_cast<std::ptrdiff_t>(y) * canvas.pitch, 0,
+                    static_cast<std::size_t>(surfW) * 4);
     lines.drawnFrom.assign(static_cast<std::size_t>(surfH), surfW);
     lines.drawnTo.assign(static_cast<std::size_t>(surfH), 0);
 
@@ -474,6 +479,7 @@ void Label::render() {
             drawLine(canvas, *stroke, line, strokeColor_, x, y, lines);
         drawLine(canvas, *face, line, fill, x + outline, y + outline, lines);
     }
+    texture->repeatEdges();
     initWithTexture(texture, Rect());
 }
 
