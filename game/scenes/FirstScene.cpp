@@ -1,12 +1,11 @@
 #include "game/scenes/FirstScene.h"
 
-#include "engine/scene/Scene.h"
+#include "game/scenes/Intro.h"
 
 namespace zx::game {
 
-// The title scene takes this place once it exists.
 Scene* CreateFirstScene() {
-    return Scene::create();
+    return Intro::scene();
 }
 
 } // namespace zx::game
