@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
 #include "engine/base/Value.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/MessageBox.h"
@@ -151,6 +153,10 @@ void BM_LaunchToFirstTitleFrame(benchmark::State& state) {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+        // The child logs as the program does, into nothing: a terminal's
+        // speed is not the game's.
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         const Clock::time_point start = Clock::now();
         pid_t child = 0;
         const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv, environ);
@@ -226,6 +232,7 @@ BENCHMARK_REGISTER_F(Saves, SaveDataAllDurable)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], kChildFlag) == 0)
         return LaunchChild(argv[2], std::atoi(argv[3]));
+    zx::Log::setStderrLevel(zx::LogLevel::Warning);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
