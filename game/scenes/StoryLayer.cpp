@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/actions/ActionInterval.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/display/Label.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/Texture2D.h"
@@ -346,20 +345,11 @@ void StoryLayer::PauseLeft(Ref*) {
 
 void StoryLayer::SoundOnOff(Ref*) {
     PlayButtonClick();
-    AudioEngine* audio = AudioEngine::getInstance();
-    GameHelperData& settings = Settings();
-    if (settings.bFbLike) {
-        settings.bFbLike = false;
+    if (Helper().SwitchSound()) {
         if (pSoundBtn)
             pSoundBtn->removeChildByTag(kTagSoundCover);
-        audio->playBackgroundMusic("main.mp3", true);
-        audio->setBackgroundMusicVolume(1);
-        audio->setEffectsVolume(1);
     } else {
-        settings.bFbLike = true;
         CoverSoundSwitch();
-        audio->setEffectsVolume(0.1f);
-        audio->stopBackgroundMusic();
     }
 }
 

@@ -43,6 +43,11 @@ public:
     void SetDailyGiftFlag();
     // One more run started (saved with the record).
     void IncreaseGamePlayCount();
+    // The sound switch, shared by the pause panel and the desktop's M key.
+    // Off: the record's bFbLike set, effects at 0.1 and the music stopped. On:
+    // bFbLike cleared, "main.mp3" looping, music and effects at 1. Returns
+    // whether sound is on now. Saved with the record.
+    bool SwitchSound();
 
     // --- shared in-memory state -----------------------------------------------
     bool bPopupOpen = false;   // a modal popup or story page is showing
@@ -52,6 +57,9 @@ public:
     bool bPauseOpen = false;   // the pause panel is open (the director stays paused)
     int nSceneKind = 0;        // 1 while the title scene runs, 0 while the play scene runs
     bool bDogMode = false;     // the event stage is offered, or the event run is played
+    // Runs ended since the program started: the end of a run adds one. Kept
+    // across a cloud restore (InitManager leaves it), never saved.
+    int nRunsEnded = 0;
 
     // The running scene's top bar and story layer, published by the scene
     // that builds them. Observers only: the scene owns the layers, a new scene
