@@ -1,6 +1,7 @@
 #include "engine/base/Clock.h"
 
 #include <chrono>
+#include <cmath>
 
 namespace zx {
 namespace {
@@ -18,6 +19,10 @@ double Clock::now() {
         return gVirtualBase + gVirtualElapsed;
     using namespace std::chrono;
     return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+std::int64_t Clock::nowSeconds() {
+    return static_cast<std::int64_t>(std::floor(now()));
 }
 
 bool Clock::isVirtual() {

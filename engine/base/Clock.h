@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace zx {
 
 // The engine's one wall clock, in seconds since the epoch. Every "now" of the
@@ -9,6 +11,9 @@ namespace zx {
 class Clock final {
 public:
     static double now();
+    // now() in whole seconds, rounded down: what record stamps, the energy
+    // count and random seeds use.
+    static std::int64_t nowSeconds();
 
     static bool isVirtual();
     // Switches to the virtual clock, starting at the given time.

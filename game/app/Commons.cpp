@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <climits>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -268,7 +267,7 @@ int Commons::GetRandom(bool zeroBased, int n) {
         n = 1;
     }
     ++gRandomCounter;
-    const auto seconds = static_cast<long>(std::floor(Clock::now()));
+    const auto seconds = static_cast<long>(Clock::nowSeconds());
     srand48(seconds + gRandomCounter);
     const int r = static_cast<int>(lrand48() % n);
     return zeroBased ? r : r + 1;

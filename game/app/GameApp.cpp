@@ -6,18 +6,12 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
 #include "game/app/Commons.h"
 #include "game/progression/EnergyManager.h"
-#include "game/progression/HeroSkillManager.h"
-#include "game/progression/HeroWeaponManager.h"
-#include "game/progression/InvestManager.h"
-#include "game/progression/LevelManager.h"
 #include "game/progression/MoneyManager.h"
-#include "game/progression/StageManager.h"
-#include "game/services/AdManager.h"
-#include "game/services/CrossPromoteManager.h"
+#include "game/scenes/FirstScene.h"
 #include "game/services/GameHelper.h"
+#include "game/services/RecordTable.h"
 #include "game/services/SocialManager.h"
 
 namespace zx::game {
@@ -27,44 +21,7 @@ constexpr float kDesignWidth = 320;
 constexpr float kDesignHeight = 534;
 constexpr double kFrameInterval = 0.016666666666666666;
 
-// The managers, in the order they are created and initialised. Each line
-// creates a singleton on first use and (re)loads its record.
-using Step = void (*)();
-constexpr Step kInitSteps[] = {
-    [] { EnergyManager::CreateInstance()->InitManager(); },
-    [] { MoneyManager::CreateInstance()->InitManager(); },
-    [] { SocialManager::CreateInstance()->InitManager(); },
-    [] { LevelManager::CreateInstance()->InitManager(); },
-    [] { GameHelper::CreateInstance()->InitManager(); },
-    [] { AdManager::CreateInstance()->InitManager(); },
-    [] { CrossPromoteManager::CreateInstance()->InitManager(); },
-    [] { HeroWeaponManager::CreateInstance()->InitManager(); },
-    [] { HeroSkillManager::CreateInstance()->InitManager(); },
-    [] { InvestManager::CreateInstance()->InitManager(); },
-    [] { StageManager::CreateInstance()->InitManager(); },
-};
-
-// The records, in the order they are saved.
-constexpr Step kSaveSteps[] = {
-    [] { EnergyManager::CreateInstance()->GetEnergyData().SaveData(); },
-    [] { MoneyManager::CreateInstance()->GetMoneyData().SaveData(); },
-    [] { SocialManager::CreateInstance()->GetSocialData().SaveData(); },
-    [] { LevelManager::CreateInstance()->GetLevelData().SaveData(); },
-    [] { GameHelper::CreateInstance()->GetGameHelperData().SaveData(); },
-    [] { AdManager::CreateInstance()->GetAdData().SaveData(); },
-    [] { CrossPromoteManager::CreateInstance()->GetCrossPromoteData().SaveData(); },
-    [] { HeroWeaponManager::CreateInstance()->GetHeroWeaponData().SaveData(); },
-    [] { HeroSkillManager::CreateInstance()->GetHeroSkillData().SaveData(); },
-    [] { InvestManager::CreateInstance()->GetInvestData().SaveData(); },
-    [] { StageManager::CreateInstance()->GetStageData().SaveData(); },
-};
-
 } // namespace
-
-// The title scene takes this place once it exists.
-Scene* GameApp::CreateFirstScene() {
-    return Scene::create();
-}
 
 GameApp::GameApp(HostBridge& host) {
     Commons::AttachHost(&host);
@@ -123,13 +80,11 @@ void GameApp::applicationWillEnterForeground() {
 }
 
 void GameApp::InitMangerAll() {
-    for (Step step : kInitSteps)
-        step();
+    RecordTable::InitAll();
 }
 
 void GameApp::SaveDataAll() {
-    for (Step step : kSaveSteps)
-        step();
+    RecordTable::SaveAll();
 }
 
 std::vector<std::pair<std::string, std::string>> GameApp::UsageEvents(int dayCount, int gameCount,

@@ -8,7 +8,6 @@
 
 namespace zx {
 class HostBridge;
-class Scene;
 } // namespace zx
 
 namespace zx::game {
@@ -32,10 +31,10 @@ public:
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
 
-    // Every manager, in the fixed order; safe to run again (the cloud restore
-    // does), which reloads every record from the store.
+    // Every manager, in the order of the record table; safe to run again (the
+    // cloud restore does), which reloads every record from the store.
     static void InitMangerAll();
-    // Every record's SaveData, in the fixed order.
+    // Every record's SaveData, in the order of the record table.
     static void SaveDataAll();
     // The usage analytics: day, play and social counters with their buckets.
     static void GameLog();
@@ -44,12 +43,9 @@ public:
     static std::vector<std::pair<std::string, std::string>> UsageEvents(int dayCount, int gameCount,
                                                                         int socialCount);
 
-    // The launch steps without the first scene (tests and the cloud restore
-    // share them with the launch callback).
+    // The launch steps before the managers and the first scene (tests share
+    // them with the launch callback).
     static void ConfigureEngine();
-    // A new first scene: what the launch runs and a cloud restore starts again
-    // from.
-    static Scene* CreateFirstScene();
 };
 
 } // namespace zx::game

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "game/app/Commons.h"
 #include "game/progression/SafeInt.h"
@@ -62,7 +61,7 @@ int EnergyManager::GetReminderDelay() const {
 
 int EnergyManager::AdjustEnergy() {
     EnergyData& d = *data_;
-    const std::int64_t now = Number::truncate(Clock::now());
+    const std::int64_t now = Record::NowSeconds();
     const std::int64_t elapsed = now - d.nLastPrevTime;
     ZX_LOGI("PrevSec Energy : %d", ClampToInt(elapsed));
     ZX_LOGI("this1 %d", ClampToInt(elapsed));

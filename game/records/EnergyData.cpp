@@ -1,16 +1,8 @@
 #include "game/records/EnergyData.h"
 
-#include "engine/base/Clock.h"
 #include "game/app/Commons.h"
 
 namespace zx::game {
-namespace {
-
-int NowSeconds() {
-    return Number::truncate(Clock::now());
-}
-
-} // namespace
 
 void EnergyData::Fields(RecordFields& f) {
     f.Int("nEnergyMAX", nEnergyMAX, 1);

@@ -8,13 +8,10 @@
 #include "game/records/RecordKeys.h"
 
 namespace zx::game {
-namespace {
 
-int NowSeconds() {
-    return static_cast<int>(Clock::now());
+int Record::NowSeconds() {
+    return Number::truncate(static_cast<double>(Clock::nowSeconds()));
 }
-
-} // namespace
 
 bool Record::RequireDictionary(const char* operation) const {
     if (dict_)

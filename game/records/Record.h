@@ -29,6 +29,10 @@ public:
     void DicToData() override;
     void DataToDic() override;
 
+    // The clock's whole seconds as records store them (32 bits, saturating):
+    // "TIME_FLAG" and the energy stamps, and what they are compared with.
+    static int NowSeconds();
+
     const std::string& GetKey() const { return key_; }
     // Null until LoadData.
     Dictionary* GetDictionary() const { return dict_.get(); }

@@ -10,50 +10,18 @@
 #include "engine/base/Value.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
 #include "game/app/Commons.h"
-#include "game/app/GameApp.h"
-#include "game/progression/EnergyManager.h"
-#include "game/progression/HeroSkillManager.h"
-#include "game/progression/HeroWeaponManager.h"
-#include "game/progression/InvestManager.h"
-#include "game/progression/LevelManager.h"
-#include "game/progression/MoneyManager.h"
-#include "game/progression/StageManager.h"
 #include "game/records/GameData.h"
 #include "game/records/Record.h"
 #include "game/records/RecordKeys.h"
-#include "game/services/AdManager.h"
-#include "game/services/CrossPromoteManager.h"
+#include "game/scenes/FirstScene.h"
 #include "game/services/GameHelper.h"
 #include "game/services/HostRequests.h"
+#include "game/services/RecordTable.h"
 #include "host/HostBridge.h"
 
 namespace zx::game {
 namespace {
-
-// The records of a cloud copy, in the order they are written and applied.
-struct CloudRecord {
-    const char* key;
-    Record& (*record)(); // the manager's record (unloaded before its InitManager)
-};
-
-constexpr CloudRecord kCloudRecords[] = {
-    {kKeyEnergy, []() -> Record& { return EnergyManager::CreateInstance()->GetEnergyData(); }},
-    {kKeyMoney, []() -> Record& { return MoneyManager::CreateInstance()->GetMoneyData(); }},
-    {kKeyLevel, []() -> Record& { return LevelManager::CreateInstance()->GetLevelData(); }},
-    {kKeyGameHelper, []() -> Record& { return GameHelper::CreateInstance()->GetGameHelperData(); }},
-    {kKeyAd, []() -> Record& { return AdManager::CreateInstance()->GetAdData(); }},
-    {kKeyCrossPromote,
-     []() -> Record& { return CrossPromoteManager::CreateInstance()->GetCrossPromoteData(); }},
-    {kKeyHeroWeapon,
-     []() -> Record& { return HeroWeaponManager::CreateInstance()->GetHeroWeaponData(); }},
-    {kKeyHeroSkill,
-     []() -> Record& { return HeroSkillManager::CreateInstance()->GetHeroSkillData(); }},
-    {kKeyInvest, []() -> Record& { return InvestManager::CreateInstance()->GetInvestData(); }},
-    {kKeyStage, []() -> Record& { return StageManager::CreateInstance()->GetStageData(); }},
-    {kKeySocial, []() -> Record& { return SocialManager::CreateInstance()->GetSocialData(); }},
-};
 
 // A downloaded copy is logged, but a huge one (garbage) only in part.
 constexpr std::size_t kLoggedCopyLimit = 16 * 1024;
@@ -67,24 +35,25 @@ std::string ForLog(const std::string& text) {
 // The raw store entries of every record, to put back if applying a copy
 // fails half way.
 struct StoreSnapshot {
-    std::vector<std::optional<std::string>> entries;
+    std::vector<std::pair<const char*, std::optional<std::string>>> entries;
 
     static StoreSnapshot Take() {
         StoreSnapshot snapshot;
         const UserDefault* store = UserDefault::getInstance();
-        for (const CloudRecord& r : kCloudRecords)
-            snapshot.entries.push_back(
-                store->hasKey(r.key) ? std::optional(store->getStringForKey(r.key)) : std::nullopt);
+        for (const RecordTable::Entry& r : RecordTable::Rows())
+            snapshot.entries.emplace_back(r.key, store->hasKey(r.key)
+                                                     ? std::optional(store->getStringForKey(r.key))
+                                                     : std::nullopt);
         return snapshot;
     }
 
     void PutBack() const {
         UserDefault* store = UserDefault::getInstance();
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            if (entries[i])
-                store->setStringForKey(kCloudRecords[i].key, *entries[i]);
+        for (const auto& [key, entry] : entries) {
+            if (entry)
+                store->setStringForKey(key, *entry);
             else
-                store->deleteValueForKey(kCloudRecords[i].key);
+                store->deleteValueForKey(key);
         }
         if (!store->flush())
             ZX_LOGE("CLOUD_SAVE: the previous records could not be written back");
@@ -95,16 +64,16 @@ struct StoreSnapshot {
 
 std::string SocialManager::BuildCloudText() {
     std::string text = "{";
-    for (const CloudRecord& r : kCloudRecords) {
-        const std::string stored = r.record().DataToString();
+    for (const RecordTable::Entry* r : RecordTable::CloudRows()) {
+        const std::string stored = r->record().DataToString();
         if (RefPtr<Dictionary> check = Json::dictionaryFromString(stored); !check) {
-            ZX_LOGE("CLOUD_SAVE: the stored \"%s\" is not a record; nothing is sent", r.key);
+            ZX_LOGE("CLOUD_SAVE: the stored \"%s\" is not a record; nothing is sent", r->key);
             return {};
         }
         if (text.size() > 1)
             text += ", ";
         text += '"';
-        text += r.key;
+        text += r->key;
         text += "\":";
         text += stored;
     }
@@ -113,7 +82,7 @@ std::string SocialManager::BuildCloudText() {
 }
 
 void SocialManager::SaveDataForCloud() {
-    GameApp::SaveDataAll();
+    RecordTable::SaveAll();
     const std::string text = BuildCloudText();
     if (text.empty())
         return;
@@ -148,7 +117,7 @@ void SocialManager::LoadDataSuccess() {
     if (!ApplyCloudText(text))
         return;
     GameHelper::CreateInstance()->bGoMap = false;
-    Director::getInstance()->replaceScene(GameApp::CreateFirstScene());
+    Director::getInstance()->replaceScene(CreateFirstScene());
 }
 
 bool SocialManager::ApplyCloudText(const std::string& text) {
@@ -160,16 +129,16 @@ bool SocialManager::ApplyCloudText(const std::string& text) {
         return false;
     }
     std::vector<std::pair<Record*, std::string>> updates;
-    for (const CloudRecord& r : kCloudRecords) {
-        const Dictionary* member = copy->objectForKey<Dictionary>(r.key);
+    for (const RecordTable::Entry* r : RecordTable::CloudRows()) {
+        const Dictionary* member = copy->objectForKey<Dictionary>(r->key);
         if (!member) {
             ZX_LOGE("CLOUD_SAVE: %s \"%s\" in the cloud copy; nothing is restored",
-                    copy->objectForKey(r.key) ? "no record object under" : "no", r.key);
+                    copy->objectForKey(r->key) ? "no record object under" : "no", r->key);
             return false;
         }
-        Record& record = r.record();
+        Record& record = r->record();
         if (!record.GetDictionary()) {
-            ZX_LOGE("CLOUD_SAVE: \"%s\" is not loaded; nothing is restored", r.key);
+            ZX_LOGE("CLOUD_SAVE: \"%s\" is not loaded; nothing is restored", r->key);
             return false;
         }
         updates.emplace_back(&record, Json::stringFromDictionary(member));
@@ -177,7 +146,7 @@ bool SocialManager::ApplyCloudText(const std::string& text) {
 
     // What is in memory now (play since the last save) is stored first, so
     // that putting the snapshot back after a failed write loses nothing.
-    GameApp::SaveDataAll();
+    RecordTable::SaveAll();
     const StoreSnapshot before = StoreSnapshot::Take();
     GameData* store = GameData::CreateInstance();
     for (const auto& [record, recordText] : updates) {
@@ -190,11 +159,11 @@ bool SocialManager::ApplyCloudText(const std::string& text) {
             ZX_LOGE("CLOUD_SAVE: \"%s\" could not be stored; the previous records are kept",
                     record->GetKey().c_str());
             before.PutBack();
-            GameApp::InitMangerAll();
+            RecordTable::InitAll();
             return false;
         }
     }
-    GameApp::InitMangerAll();
+    RecordTable::InitAll();
     return true;
 }
 

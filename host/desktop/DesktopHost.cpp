@@ -80,7 +80,7 @@ std::optional<double> parseNumber(const std::string& text) {
 // and its fields.
 CJsonPtr eventRecord() {
     CJsonPtr record(cJSON_CreateObject());
-    cJSON_AddNumberToObject(record.get(), "time", std::floor(Clock::now()));
+    cJSON_AddNumberToObject(record.get(), "time", static_cast<double>(Clock::nowSeconds()));
     return record;
 }
 
@@ -255,7 +255,7 @@ std::string DesktopHost::decodeData(const Args& args) {
 }
 
 std::string DesktopHost::localTime(const char* format) const {
-    const std::time_t seconds = static_cast<std::time_t>(std::floor(Clock::now()));
+    const std::time_t seconds = static_cast<std::time_t>(Clock::nowSeconds());
     std::tm local{};
     char buffer[16] = {};
     if (localtime_r(&seconds, &local) == nullptr ||
@@ -326,7 +326,7 @@ void DesktopHost::localPush(const Args& args) {
     const double delay = std::max(0.0, std::floor(*seconds));
     CJsonPtr record = eventRecord();
     cJSON_AddNumberToObject(record.get(), "seconds", delay);
-    cJSON_AddNumberToObject(record.get(), "due", std::floor(Clock::now()) + delay);
+    cJSON_AddNumberToObject(record.get(), "due", static_cast<double>(Clock::nowSeconds()) + delay);
     cJSON_AddStringToObject(record.get(), "message", args[1].c_str());
     ZX_LOGI("host: notification in %.0f s: %s", delay, args[1].c_str());
     StateFile::appendLine(path(kNotificationsFile), *record);
