@@ -68,4 +68,8 @@ Array* CrossPromoteData::DicToArrayForCrossPromoteItem(const Array* array) {
     return list;
 }
 
+bool CrossPromoteData::ExtrasFit(const Dictionary& dict) const {
+    return RecordFields::ListFits(dict, kCrossList, {"show_count", "click_count"}, {});
+}
+
 } // namespace zx::game

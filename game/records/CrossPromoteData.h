@@ -29,6 +29,7 @@ protected:
     void DefaultExtras(Dictionary& dict) override;
     void ReadExtras(const Dictionary& dict) override;
     void WriteExtras(Dictionary& dict) override;
+    bool ExtrasFit(const Dictionary& dict) const override;
 };
 
 } // namespace zx::game

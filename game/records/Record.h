@@ -33,6 +33,11 @@ public:
     // "TIME_FLAG" and the energy stamps, and what they are compared with.
     static int NowSeconds();
 
+    // A dictionary from outside (a restored text) that every field can take:
+    // no number beyond an integer field's range ("TIME_FLAG" included). SetData
+    // refuses a text that does not fit.
+    bool Fits(const Dictionary& dict);
+
     const std::string& GetKey() const { return key_; }
     // Null until LoadData.
     Dictionary* GetDictionary() const { return dict_.get(); }
@@ -51,6 +56,7 @@ protected:
     virtual void DefaultExtras(Dictionary&) {}
     virtual void ReadExtras(const Dictionary&) {}
     virtual void WriteExtras(Dictionary&) {}
+    virtual bool ExtrasFit(const Dictionary&) const { return true; }
     // After the fields were read from the dictionary (repairs, log lines).
     virtual void AfterRead() {}
     // After DataToDic and the stamp, right before the dictionary is stored.

@@ -1,8 +1,46 @@
 #include "game/records/RecordFields.h"
 
+#include <climits>
+#include <cmath>
+
+#include "engine/base/Value.h"
 #include "game/app/Commons.h"
 
 namespace zx::game {
+
+bool RecordFields::FitsInt(const Dictionary& dict, const char* key) {
+    const Number* n = dict.objectForKey<Number>(key);
+    if (!n)
+        return true; // missing, or of another kind: read as the fallback
+    const double d = n->doubleValue();
+    return std::isfinite(d) && d > static_cast<double>(INT_MIN) - 1.0 &&
+           d < static_cast<double>(INT_MAX) + 1.0;
+}
+
+bool RecordFields::FitsDouble(const Dictionary& dict, const char* key) {
+    const Number* n = dict.objectForKey<Number>(key);
+    return !n || std::isfinite(n->doubleValue());
+}
+
+bool RecordFields::ListFits(const Dictionary& dict, const char* listKey,
+                            std::initializer_list<const char*> intKeys,
+                            std::initializer_list<const char*> doubleKeys) {
+    const Array* list = dict.objectForKey<Array>(listKey);
+    if (!list)
+        return true;
+    for (Ref* object : *list) {
+        const auto* element = dynamic_cast<const Dictionary*>(object);
+        if (!element)
+            continue; // skipped when read
+        for (const char* key : intKeys)
+            if (!FitsInt(*element, key))
+                return false;
+        for (const char* key : doubleKeys)
+            if (!FitsDouble(*element, key))
+                return false;
+    }
+    return true;
+}
 
 // Defaults go into the dictionary only: the fields are read from it next, as
 // for any loaded record.
@@ -16,6 +54,9 @@ void RecordFields::Int(const char* key, int& field, int defaultValue) {
         break;
     case Mode::Write:
         Commons::SetIntForDictionary(key, field, dict_);
+        break;
+    case Mode::Check:
+        fits_ = fits_ && FitsInt(*dict_, key);
         break;
     }
 }
@@ -31,6 +72,9 @@ void RecordFields::Double(const char* key, double& field, double defaultValue) {
     case Mode::Write:
         Commons::SetDoubleForDictionary(key, field, dict_);
         break;
+    case Mode::Check:
+        fits_ = fits_ && FitsDouble(*dict_, key);
+        break;
     }
 }
 
@@ -45,6 +89,8 @@ void RecordFields::Bool(const char* key, bool& field, bool defaultValue) {
     case Mode::Write:
         Commons::SetBoolForDictionary(key, field, dict_);
         break;
+    case Mode::Check:
+        break;
     }
 }
 
@@ -58,6 +104,8 @@ void RecordFields::Text(const char* key, std::string& field, const std::string& 
         break;
     case Mode::Write:
         Commons::SetStringForDictionary(key, field, dict_);
+        break;
+    case Mode::Check:
         break;
     }
 }

@@ -112,4 +112,8 @@ Array* StageData::DicToArrayForStageItem(const Array* array) {
     return list;
 }
 
+bool StageData::ExtrasFit(const Dictionary& dict) const {
+    return RecordFields::ListFits(dict, kStageList, {"stage_id"}, {"best_score", "total_score"});
+}
+
 } // namespace zx::game

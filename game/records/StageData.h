@@ -40,6 +40,7 @@ protected:
     void ReadExtras(const Dictionary& dict) override;
     void WriteExtras(Dictionary& dict) override;
     void AfterLoad() override;
+    bool ExtrasFit(const Dictionary& dict) const override;
 };
 
 } // namespace zx::game
