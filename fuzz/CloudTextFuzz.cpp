@@ -19,18 +19,10 @@
 #include "fuzz/FuzzSupport.h"
 #include "game/app/Commons.h"
 #include "game/app/GameApp.h"
-#include "game/progression/EnergyManager.h"
-#include "game/progression/HeroSkillManager.h"
 #include "game/progression/HeroWeaponManager.h"
-#include "game/progression/InvestManager.h"
-#include "game/progression/LevelManager.h"
 #include "game/progression/MoneyManager.h"
-#include "game/progression/StageManager.h"
 #include "game/records/GameData.h"
-#include "game/records/Record.h"
-#include "game/services/AdManager.h"
-#include "game/services/CrossPromoteManager.h"
-#include "game/services/GameHelper.h"
+#include "game/services/RecordTable.h"
 #include "game/services/SocialManager.h"
 
 namespace zx::fuzz {
@@ -49,22 +41,6 @@ std::string StoreFolder() {
 
 std::string StorePath() {
     return StoreFolder() + "/" + UserDefault::kFileName;
-}
-
-game::Record* const* Records() {
-    static game::Record* records[11];
-    records[0] = &game::EnergyManager::CreateInstance()->GetEnergyData();
-    records[1] = &game::MoneyManager::CreateInstance()->GetMoneyData();
-    records[2] = &game::SocialManager::CreateInstance()->GetSocialData();
-    records[3] = &game::LevelManager::CreateInstance()->GetLevelData();
-    records[4] = &game::GameHelper::CreateInstance()->GetGameHelperData();
-    records[5] = &game::AdManager::CreateInstance()->GetAdData();
-    records[6] = &game::CrossPromoteManager::CreateInstance()->GetCrossPromoteData();
-    records[7] = &game::HeroWeaponManager::CreateInstance()->GetHeroWeaponData();
-    records[8] = &game::HeroSkillManager::CreateInstance()->GetHeroSkillData();
-    records[9] = &game::InvestManager::CreateInstance()->GetInvestData();
-    records[10] = &game::StageManager::CreateInstance()->GetStageData();
-    return records;
 }
 
 void OpenSavedGame() {
@@ -105,9 +81,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     game::GameApp::InitMangerAll();
     game::MoneyManager::CreateInstance()->GetMoneyData().nCoin = 12345.5;
     game::HeroWeaponManager::CreateInstance()->GetHeroWeaponData().nNowWeapon = 3;
-    game::Record* const* records = Records();
-    for (int i = 0; i < 11; ++i)
-        records[i]->GetDictionary()->setObject(Number::createWithDouble(gMark), kMark);
+    for (const game::RecordTable::Entry& row : game::RecordTable::Rows())
+        row.record().GetDictionary()->setObject(Number::createWithDouble(gMark), kMark);
     game::GameApp::SaveDataAll();
     gSavedGame = ReadFile(StorePath()).value_or("");
     AutoreleasePool::instance().drain();
@@ -122,10 +97,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Clock::set(kRestoreTime);
     const bool applied = game::SocialManager::ApplyCloudText(std::string(AsText(data, size)));
     if (applied) {
-        game::Record* const* records = Records();
-        for (int i = 0; i < 11; ++i)
-            if (HoldsMark(records[i]->GetKey()))
-                Finding("a restore that succeeded left a record out", records[i]->GetKey());
+        for (const game::RecordTable::Entry& row : game::RecordTable::Rows())
+            if (HoldsMark(row.key))
+                Finding("a restore that succeeded left a record out", row.key);
     } else if (ReadFile(StorePath()).value_or("") != before) {
         Finding("a restore that failed changed the store file");
     }
