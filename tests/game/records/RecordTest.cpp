@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "engine/base/Clock.h"
 #include "engine/base/Json.h"
 #include "engine/platform/MessageBox.h"
 #include "engine/platform/UserDefault.h"
@@ -264,6 +266,25 @@ TEST_F(RecordTest, ATextWithANumberOutOfRangeForItsFieldIsRefused) {
     r.SetData(R"({"nCount": 2147483647.5, "nCoin": 1e300, "TIME_FLAG": 5})", true);
     EXPECT_EQ(r.nCount, 2147483647);
     EXPECT_EQ(r.nCoin, 1e300);
+}
+
+// Stamps are 32-bit seconds: past January 2038 they stay at the largest one
+// instead of wrapping to a date before 1970, so a stamp never goes backwards.
+TEST_F(RecordTest, StampsPast2038StayAtTheLastSecondInsteadOfGoingBackwards) {
+    SampleData r;
+    r.LoadData();
+    int previous = 0;
+    for (double now : {2147483000.0, 2147483647.0, 2147483648.0, 2147490000.0, 4102444800.0}) {
+        Clock::set(now);
+        r.SaveData();
+        const int stamp = Commons::GetIntFromDictionary(kTimeFlag, r.GetDictionary());
+        EXPECT_GE(stamp, previous) << now;
+        EXPECT_EQ(stamp, static_cast<int>(std::min(now, 2147483647.0))) << now;
+        previous = stamp;
+    }
+    // The newest stamp there is: a text cannot be newer.
+    r.SetData(R"({"nCount": 1, "TIME_FLAG": 2147483647})", false);
+    EXPECT_EQ(r.nCount, 7);
 }
 
 } // namespace
