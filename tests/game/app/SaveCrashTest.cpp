@@ -6,6 +6,7 @@
 // never a mix of two, never less.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <random>
@@ -36,6 +37,7 @@
 #include "game/services/GameHelper.h"
 #include "game/services/RecordTable.h"
 #include "game/services/SocialManager.h"
+#include "tests/support/FaultyFileOps.h"
 #include "tests/support/GameFixture.h"
 
 namespace zx::game {
@@ -232,6 +234,36 @@ TEST_F(SaveCrashTest, ASaveOfEveryRecordIsOneFlush) {
     int found = 0;
     ASSERT_TRUE(OneWholeSave(found));
     EXPECT_EQ(found, 7);
+}
+
+// A disk that fills up or fails while the game saves: the save before stays
+// whole, the game plays on with what it has in memory, and the first save
+// that can be written again writes all of it.
+TEST_F(SaveCrashTest, AFailingDiskKeepsTheLastSaveAndTheNextSaveWritesEverything) {
+    using Op = test::FaultyFileOps::Op;
+    GameApp::InitMangerAll();
+    int save = 0;
+    for (Op op : {Op::Open, Op::Write, Op::Fsync, Op::Close, Op::Rename})
+        for (int error : {ENOSPC, EIO}) {
+            SCOPED_TRACE(static_cast<int>(op) * 100 + error);
+            ApplySave(++save);
+            ASSERT_TRUE(RecordTable::SaveAll());
+            ApplySave(++save);
+            {
+                test::FaultyFileOps faults;
+                faults.arm(op, 1, true, error);
+                EXPECT_FALSE(RecordTable::SaveAll());
+                EXPECT_FALSE(RecordTable::SaveAll()); // still failing
+            }
+            EXPECT_EQ(MoneyManager::CreateInstance()->GetMoneyData().nKey, save);
+            int found = 0;
+            UserDefault::resetInstance(folder().string()); // as a crash now would leave it
+            ASSERT_TRUE(OneWholeSave(found));
+            EXPECT_EQ(found, save - 1);
+            ASSERT_TRUE(RecordTable::SaveAll()); // the records in memory, all of them
+            ASSERT_TRUE(OneWholeSave(found));
+            EXPECT_EQ(found, save);
+        }
 }
 
 } // namespace
