@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <numbers>
 
@@ -39,7 +40,8 @@ public:
     }
 
     // A number: <real>, <integer>, <true/>, <false/>, or a <string> that holds
-    // one. Anything else reads as 0 with a log line.
+    // one. Anything else, and a number no float can hold, reads as 0 with a
+    // log line.
     float number(const std::string& key) const {
         auto it = values_.find(key);
         if (it == values_.end())
@@ -56,7 +58,8 @@ public:
             const double d = std::strtod(text, &end);
             while (end && (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r'))
                 ++end;
-            if (end != text && end && *end == '\0' && std::isfinite(d))
+            if (end != text && end && *end == '\0' && std::isfinite(d) &&
+                std::fabs(d) <= std::numeric_limits<float>::max())
                 return static_cast<float>(d);
         }
         ZX_LOGW("ParticleSystem: %s: key \"%s\" is not a number; reading 0", file_.c_str(),
@@ -199,8 +202,7 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
     rotatePerSecond_ = d.number("rotatePerSecond");
     rotatePerSecondVar_ = d.number("rotatePerSecondVariance");
 
-    const int destination = static_cast<int>(d.number("blendFuncDestination"));
-    blend_ = destination == kGlOne ? BlendMode::Additive : BlendMode::Normal;
+    blend_ = d.number("blendFuncDestination") == kGlOne ? BlendMode::Additive : BlendMode::Normal;
     emissionRate_ = static_cast<float>(totalParticles_) / life_;
 
     const std::string textureName = d.text("textureFileName");

@@ -225,6 +225,14 @@ TEST_F(Particles, BadFilesGiveNullOrDefaultsAndNeverCrash) {
          "asks for 1000000000 particles; keeping 20000"},
         {"NaN.plist", plist(with(burst(), {"speed", "real", "nan"})), true,
          "key \"speed\" is not a number"},
+        // Beyond what a float holds (found by the particle fuzzer: the blend
+        // factor became an infinity and then an int).
+        {"BeyondAFloat.plist",
+         plist(with(burst(), {"blendFuncDestination", "integer",
+                              "6666666666666666666666666666666666666666"})),
+         true, "key \"blendFuncDestination\" is not a number"},
+        {"FastBeyondAFloat.plist", plist(with(burst(), {"speed", "real", "-1e39"})), true,
+         "key \"speed\" is not a number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
