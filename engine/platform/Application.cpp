@@ -1,7 +1,7 @@
 #include "engine/platform/Application.h"
 
+#include "engine/base/Locale.h"
 #include "engine/base/Log.h"
-#include "engine/platform/Locale.h"
 
 namespace zx {
 namespace {

@@ -118,23 +118,31 @@ bool FileUtils::readWhole(const std::string& name, std::string& out) const {
         ZX_LOGW("FileUtils: \"%s\" not found", name.c_str());
         return false;
     }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        ZX_LOGW("FileUtils: cannot open \"%s\": %s", path.c_str(), std::strerror(errno));
+    if (readFile(path, out) != ReadResult::Read) {
+        ZX_LOGW("FileUtils: cannot read \"%s\": %s", path.c_str(), std::strerror(errno));
         return false;
     }
+    return true;
+}
+
+FileUtils::ReadResult FileUtils::readFile(const std::string& path, std::string& out) {
+    out.clear();
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
     char buffer[64 * 1024];
     std::size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
         out.append(buffer, n);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) {
-        ZX_LOGW("FileUtils: error while reading \"%s\"", path.c_str());
+    if (std::ferror(file)) {
+        const int error = errno; // closing must not hide why the read failed
+        std::fclose(file);
         out.clear();
-        return false;
+        errno = error;
+        return ReadResult::Failed;
     }
-    return true;
+    std::fclose(file);
+    return ReadResult::Read;
 }
 
 std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& name) const {

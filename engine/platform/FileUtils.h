@@ -48,6 +48,12 @@ public:
     // Creates the folder and its parents; true when it exists afterwards.
     static bool createDirectory(const std::string& path);
 
+    // How reading a file by its path went.
+    enum class ReadResult { Missing, Failed, Read };
+    // The whole file at path (no lookup) into out, which is left empty unless
+    // the result is Read. After Failed, errno says why.
+    static ReadResult readFile(const std::string& path, std::string& out);
+
 private:
     FileUtils();
     bool readWhole(const std::string& name, std::string& out) const;

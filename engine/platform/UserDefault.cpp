@@ -215,21 +215,7 @@ bool parse(std::string_view content, std::map<std::string, std::string>& entries
     return true;
 }
 
-enum class ReadResult { Missing, Failed, Read };
-
-ReadResult readFile(const std::string& path, std::string& out) {
-    out.clear();
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
-    char buffer[64 * 1024];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        out.append(buffer, n);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    return failed ? ReadResult::Failed : ReadResult::Read;
-}
+using ReadResult = FileUtils::ReadResult;
 
 bool writeAll(int fd, std::string_view data) {
     while (!data.empty()) {
@@ -299,7 +285,7 @@ void UserDefault::open() {
 
     std::string content;
     const char* reason = "";
-    const ReadResult main = readFile(path_, content);
+    const ReadResult main = FileUtils::readFile(path_, content);
     if (main == ReadResult::Read && parse(content, entries_, reason)) {
         source_ = Source::Main;
         mainIsGood_ = true;
@@ -311,7 +297,7 @@ void UserDefault::open() {
         ZX_LOGE("UserDefault: cannot read \"%s\": %s", path_.c_str(), std::strerror(errno));
     mainToSetAside_ = main != ReadResult::Missing;
 
-    const ReadResult backup = readFile(bak, content);
+    const ReadResult backup = FileUtils::readFile(bak, content);
     if (backup == ReadResult::Read && parse(content, entries_, reason)) {
         source_ = Source::Backup;
         ZX_LOGW("UserDefault: using the backup \"%s\" (%zu entries)", bak.c_str(), entries_.size());

@@ -11,6 +11,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
+#include "engine/display/Label.h"
 #include "engine/display/Sprite.h"
 #include "engine/input/MenuItemImage.h"
 #include "engine/scene/Director.h"

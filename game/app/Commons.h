@@ -5,15 +5,21 @@
 #include <variant>
 #include <vector>
 
-#include "engine/display/Label.h"
-#include "engine/input/MenuItem.h"
+#include "engine/input/MenuCallback.h"
 
+// The factories' engine types are only named here, so that the records and
+// managers, which use the conversions and dictionary accessors, do not pull
+// in the display and menu headers.
 namespace zx {
 class Array;
 class Dictionary;
 class HostBridge;
+class Label;
 class MenuItemImage;
 class Sprite;
+struct Size;
+enum class TextHAlignment;
+enum class TextVAlignment;
 } // namespace zx
 
 namespace zx::game {

@@ -63,6 +63,9 @@ int EnergyManager::AdjustEnergy() {
     EnergyData& d = *data_;
     const std::int64_t now = Record::NowSeconds();
     const std::int64_t elapsed = now - d.nLastPrevTime;
+    // Both lines carry the seconds since the last save (negative when the
+    // clock went back); their texts are kept as the game has always logged
+    // them, for whoever reads the logs.
     ZX_LOGI("PrevSec Energy : %d", ClampToInt(elapsed));
     ZX_LOGI("this1 %d", ClampToInt(elapsed));
     const std::int64_t delay = DelayTime();

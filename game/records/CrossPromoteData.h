@@ -16,8 +16,8 @@ public:
     // without "arCrossList" reads as an empty list.
     RefPtr<Array> arCrossList;
 
-    // CrossPromoteItem list -> promotion objects ("cross_id", "url",
-    // "enable", "show_count", "click_count"), in list order.
+    // CrossPromoteItem list -> promotion objects with the keys of
+    // CrossPromoteItem::Fields, in list order.
     static Array* ArrayToDicForCrossPromoteItem(const Array* list);
     // Promotion objects -> new CrossPromoteItem list; missing keys take the
     // accessor fallbacks, elements that are not objects are skipped with a
@@ -26,10 +26,6 @@ public:
 
 protected:
     void Fields(RecordFields& f) override;
-    void DefaultExtras(Dictionary& dict) override;
-    void ReadExtras(const Dictionary& dict) override;
-    void WriteExtras(Dictionary& dict) override;
-    bool ExtrasFit(const Dictionary& dict) const override;
 };
 
 } // namespace zx::game

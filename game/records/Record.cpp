@@ -26,9 +26,8 @@ void Record::LoadData() {
     Dictionary* loaded = store->IsInitData(key_) ? store->LoadData(key_) : nullptr;
     if (!loaded) {
         loaded = Dictionary::create();
-        RecordFields defaults(RecordFields::Mode::Defaults, loaded);
+        RecordFields defaults(RecordFields::Mode::Defaults, loaded, key_);
         Fields(defaults);
-        DefaultExtras(*loaded);
         Commons::SetIntForDictionary(kTimeFlag, 0, loaded);
         store->SaveData(key_, loaded);
     }
@@ -70,9 +69,9 @@ void Record::SetData(const std::string& text, bool force) {
 
 bool Record::Fits(const Dictionary& dict) {
     // Check mode only reads the dictionary.
-    RecordFields checker(RecordFields::Mode::Check, const_cast<Dictionary*>(&dict));
+    RecordFields checker(RecordFields::Mode::Check, const_cast<Dictionary*>(&dict), key_);
     Fields(checker);
-    return checker.fits() && RecordFields::FitsInt(dict, kTimeFlag) && ExtrasFit(dict);
+    return checker.fits() && RecordFields::FitsInt(dict, kTimeFlag);
 }
 
 void Record::ClearData() {
@@ -86,18 +85,16 @@ std::string Record::DataToString() {
 void Record::DicToData() {
     if (!RequireDictionary("DicToData"))
         return;
-    RecordFields reader(RecordFields::Mode::Read, dict_.get());
+    RecordFields reader(RecordFields::Mode::Read, dict_.get(), key_);
     Fields(reader);
-    ReadExtras(*dict_);
     AfterRead();
 }
 
 void Record::DataToDic() {
     if (!RequireDictionary("DataToDic"))
         return;
-    RecordFields writer(RecordFields::Mode::Write, dict_.get());
+    RecordFields writer(RecordFields::Mode::Write, dict_.get(), key_);
     Fields(writer);
-    WriteExtras(*dict_);
 }
 
 } // namespace zx::game

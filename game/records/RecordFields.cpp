@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 
+#include "engine/base/Log.h"
 #include "engine/base/Value.h"
 #include "game/app/Commons.h"
 
@@ -11,35 +12,10 @@ namespace zx::game {
 bool RecordFields::FitsInt(const Dictionary& dict, const char* key) {
     const Number* n = dict.objectForKey<Number>(key);
     if (!n)
-        return true; // missing, or of another kind: read as the fallback
+        return true;
     const double d = n->doubleValue();
     return std::isfinite(d) && d > static_cast<double>(INT_MIN) - 1.0 &&
            d < static_cast<double>(INT_MAX) + 1.0;
-}
-
-bool RecordFields::FitsDouble(const Dictionary& dict, const char* key) {
-    const Number* n = dict.objectForKey<Number>(key);
-    return !n || std::isfinite(n->doubleValue());
-}
-
-bool RecordFields::ListFits(const Dictionary& dict, const char* listKey,
-                            std::initializer_list<const char*> intKeys,
-                            std::initializer_list<const char*> doubleKeys) {
-    const Array* list = dict.objectForKey<Array>(listKey);
-    if (!list)
-        return true;
-    for (Ref* object : *list) {
-        const auto* element = dynamic_cast<const Dictionary*>(object);
-        if (!element)
-            continue; // skipped when read
-        for (const char* key : intKeys)
-            if (!FitsInt(*element, key))
-                return false;
-        for (const char* key : doubleKeys)
-            if (!FitsDouble(*element, key))
-                return false;
-    }
-    return true;
 }
 
 // Defaults go into the dictionary only: the fields are read from it next, as
@@ -73,7 +49,6 @@ void RecordFields::Double(const char* key, double& field, double defaultValue) {
         Commons::SetDoubleForDictionary(key, field, dict_);
         break;
     case Mode::Check:
-        fits_ = fits_ && FitsDouble(*dict_, key);
         break;
     }
 }
@@ -108,6 +83,69 @@ void RecordFields::Text(const char* key, std::string& field, const std::string& 
     case Mode::Check:
         break;
     }
+}
+
+void RecordFields::ListOf(const char* key, RefPtr<Array>& list, const Kind& kind) {
+    switch (mode_) {
+    case Mode::Defaults:
+        Commons::SetArrayForDictionary(key, Array::create(), dict_);
+        break;
+    case Mode::Read:
+        list = ArrayToItemsOf(Commons::GetArrayFromDictionary(key, dict_), kind, owner_, key);
+        break;
+    case Mode::Write:
+        Commons::SetArrayForDictionary(key, ItemsToArrayOf(list.get(), kind), dict_);
+        break;
+    case Mode::Check:
+        if (const Array* array = Commons::GetArrayFromDictionary(key, dict_)) {
+            for (Ref* element : *array) {
+                auto* d = dynamic_cast<Dictionary*>(element);
+                if (!d)
+                    continue; // skipped when read
+                RefPtr<Ref> item = kind.create();
+                ItemFields fields(Mode::Check, d, owner_);
+                kind.walk(*item, fields);
+                fits_ = fits_ && fields.fields_.fits_;
+            }
+        }
+        break;
+    }
+}
+
+Array* RecordFields::ItemsToArrayOf(const Array* list, const Kind& kind) {
+    Array* array = Array::create();
+    if (!list)
+        return array;
+    static const std::string kNoOwner;
+    for (Ref* object : *list) {
+        Dictionary* d = Dictionary::create();
+        ItemFields fields(Mode::Write, d, kNoOwner);
+        if (kind.walk(*object, fields))
+            array->addObject(d);
+    }
+    return array;
+}
+
+Array* RecordFields::ArrayToItemsOf(const Array* array, const Kind& kind, const std::string& owner,
+                                    const char* key) {
+    Array* list = Array::create();
+    if (!array) {
+        ZX_LOGW("%s: no saved \"%s\" list; it starts empty", owner.c_str(), key);
+        return list;
+    }
+    for (Ref* element : *array) {
+        auto* d = dynamic_cast<Dictionary*>(element);
+        if (!d) {
+            ZX_LOGW("%s: an element of \"%s\" that is not an object was skipped", owner.c_str(),
+                    key);
+            continue;
+        }
+        Ref* item = kind.create();
+        ItemFields fields(Mode::Read, d, owner);
+        kind.walk(*item, fields);
+        list->addObject(item);
+    }
+    return list;
 }
 
 } // namespace zx::game

@@ -1,7 +1,6 @@
 #include "game/records/StageData.h"
 
-#include "engine/base/Log.h"
-#include "game/app/Commons.h"
+#include "game/records/RecordKeys.h"
 #include "game/records/StageItem.h"
 
 namespace zx::game {
@@ -13,20 +12,10 @@ constexpr const char* kStageList = "arStageList";
 
 StageData::StageData(std::string key) : Record(std::move(key)), arStageList(Array::create()) {}
 
+// "nSelectStage" comes first: stored texts have always had it there.
 void StageData::Fields(RecordFields& f) {
     f.Int("nSelectStage", nSelectStage, 1);
-}
-
-void StageData::DefaultExtras(Dictionary& dict) {
-    Commons::SetArrayForDictionary(kStageList, Array::create(), &dict);
-}
-
-void StageData::ReadExtras(const Dictionary& dict) {
-    arStageList = DicToArrayForStageItem(Commons::GetArrayFromDictionary(kStageList, &dict));
-}
-
-void StageData::WriteExtras(Dictionary& dict) {
-    Commons::SetArrayForDictionary(kStageList, ArrayToDicForStageItem(arStageList), &dict);
+    f.List<StageItem>(kStageList, arStageList);
 }
 
 void StageData::AfterLoad() {
@@ -75,45 +64,11 @@ void StageData::CreateStageList() {
 }
 
 Array* StageData::ArrayToDicForStageItem(const Array* list) {
-    Array* out = Array::create();
-    if (!list)
-        return out;
-    for (Ref* object : *list) {
-        auto* item = dynamic_cast<StageItem*>(object);
-        if (!item)
-            continue;
-        Dictionary* d = Dictionary::create();
-        Commons::SetIntForDictionary("stage_id", item->nStageId, d);
-        Commons::SetBoolForDictionary("is_open", item->bIsOpen, d);
-        Commons::SetDoubleForDictionary("best_score", item->dBestScore, d);
-        Commons::SetDoubleForDictionary("total_score", item->dTotalScore, d);
-        out->addObject(d);
-    }
-    return out;
+    return RecordFields::ItemsToArray<StageItem>(list);
 }
 
 Array* StageData::DicToArrayForStageItem(const Array* array) {
-    Array* list = Array::create();
-    if (!array) {
-        ZX_LOGW("Stage: no saved stage list; starting from the stage table");
-        return list;
-    }
-    for (Ref* object : *array) {
-        auto* d = dynamic_cast<Dictionary*>(object);
-        if (!d) {
-            ZX_LOGW("Stage: a saved stage that is not an object was skipped");
-            continue;
-        }
-        list->addObject(StageItem::create(Commons::GetIntFromDictionary("stage_id", d), 0, 0,
-                                          Commons::GetDoubleFromDictionary("best_score", d),
-                                          Commons::GetDoubleFromDictionary("total_score", d),
-                                          Commons::GetBoolFromDictionary("is_open", d)));
-    }
-    return list;
-}
-
-bool StageData::ExtrasFit(const Dictionary& dict) const {
-    return RecordFields::ListFits(dict, kStageList, {"stage_id"}, {"best_score", "total_score"});
+    return RecordFields::ArrayToItems<StageItem>(array, kKeyStage, kStageList);
 }
 
 } // namespace zx::game

@@ -25,8 +25,8 @@ public:
     // Merges the fixed table into arStageList.
     void CreateStageList();
 
-    // StageItem list -> stage objects ("stage_id", "is_open", "best_score",
-    // "total_score"), in list order.
+    // StageItem list -> stage objects with the keys of StageItem::Fields, in
+    // list order.
     static Array* ArrayToDicForStageItem(const Array* list);
     // Stage objects -> new StageItem list (key price and second number 0
     // until the merge fills them). Missing keys take the accessor fallbacks;
@@ -36,11 +36,7 @@ public:
 
 protected:
     void Fields(RecordFields& f) override;
-    void DefaultExtras(Dictionary& dict) override;
-    void ReadExtras(const Dictionary& dict) override;
-    void WriteExtras(Dictionary& dict) override;
     void AfterLoad() override;
-    bool ExtrasFit(const Dictionary& dict) const override;
 };
 
 } // namespace zx::game

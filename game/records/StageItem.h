@@ -4,6 +4,8 @@
 
 namespace zx::game {
 
+class ItemFields;
+
 // One stage of the map: the fixed key price and second catalogue number from
 // the stage table, and the player's saved results (kill counts as doubles)
 // and open flag.
@@ -11,6 +13,12 @@ class StageItem final : public Ref {
 public:
     static StageItem* create(int stageId, int keyPrice, int secondNum, double bestScore,
                              double totalScore, bool isOpen);
+    // A closed stage with nothing set, to be read from a saved stage object.
+    static StageItem* create();
+
+    // The keys of a saved stage object, in the order they are written. The
+    // key price and second number come from the stage table, not the save.
+    void Fields(ItemFields& f);
 
     int nStageId;       // "stage_id"
     int nKeyPrice;      // keys to open it on the map

@@ -1,8 +1,8 @@
 #include "host/desktop/DesktopHost.h"
 
 #include "engine/base/Clock.h"
+#include "engine/base/Locale.h"
 #include "engine/base/Log.h"
-#include "engine/platform/Locale.h"
 #include "host/desktop/DataCodec.h"
 #include "host/desktop/StateFile.h"
 

@@ -9,10 +9,9 @@
 #include "engine/input/Menu.h"
 #include "engine/input/MenuItemImage.h"
 #include "engine/input/MenuItemSprite.h"
-#include "engine/input/TouchDispatcher.h"
-#include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ScreenProbe.h"
 
 namespace zx {
 namespace {
@@ -48,12 +47,8 @@ protected:
         menu->setPosition(0, 0);
         panel->addChild(menu);
     }
-    TouchDispatcher& touches() { return *Director::getInstance()->getTouchDispatcher(); }
-    void tap(Point down, Point up) {
-        touches().beginTouch(0, down);
-        touches().moveTouch(0, up);
-        touches().endTouch(0, up);
-    }
+
+    test::ScreenProbe finger;
 
     Panel* panel = nullptr;
     MenuItemSprite* item = nullptr;
@@ -61,11 +56,11 @@ protected:
 };
 
 TEST_F(MenuTest, PressAndReleaseInsideFiresOnceWithTheItemAsSender) {
-    touches().beginTouch(0, {101, 201});
+    finger.press({101, 201});
     EXPECT_TRUE(item->isSelected());
     EXPECT_FALSE(item->getNormalImage()->isVisible());
     EXPECT_TRUE(item->getSelectedImage()->isVisible());
-    touches().endTouch(0, {139, 219});
+    finger.releaseAt({139, 219});
     EXPECT_EQ(panel->taps, 1);
     EXPECT_EQ(panel->lastSender, item);
     EXPECT_FALSE(item->isSelected());
@@ -73,17 +68,17 @@ TEST_F(MenuTest, PressAndReleaseInsideFiresOnceWithTheItemAsSender) {
 }
 
 TEST_F(MenuTest, PressedThenMovedOffAndReleasedFiresNothing) {
-    touches().beginTouch(0, {120, 210});
-    touches().moveTouch(0, {120, 260});
+    finger.press({120, 210});
+    finger.moveTo({120, 260});
     EXPECT_FALSE(item->isSelected());
-    touches().endTouch(0, {120, 260});
+    finger.releaseAt({120, 260});
     EXPECT_EQ(panel->taps, 0);
     // Moving back on before the release selects it again and fires.
-    touches().beginTouch(0, {120, 210});
-    touches().moveTouch(0, {150, 210});
-    touches().moveTouch(0, {125, 205});
+    finger.press({120, 210});
+    finger.moveTo({150, 210});
+    finger.moveTo({125, 205});
     EXPECT_TRUE(item->isSelected());
-    touches().endTouch(0, {125, 205});
+    finger.releaseAt({125, 205});
     EXPECT_EQ(panel->taps, 1);
 }
 
@@ -114,12 +109,12 @@ TEST_F(MenuTest, ClaimsNothingWhenHiddenDisabledOrOffItsItems) {
         const Point at =
             std::string(c.what) == "touch beside the item" ? Point(141, 210) : Point(120, 210);
         const int before = below->began;
-        tap(at, at);
+        finger.tapAt(at);
         EXPECT_EQ(panel->taps, 0) << c.what;
         EXPECT_EQ(below->began, before + 1) << c.what << ": the touch was swallowed";
         c.undo();
     }
-    tap({120, 210}, {120, 210});
+    finger.tapAt({120, 210});
     EXPECT_EQ(panel->taps, 1);
     EXPECT_EQ(below->began, 6) << "a claimed touch is swallowed";
 }
@@ -140,9 +135,9 @@ TEST_F(MenuTest, DisabledItemShowsItsDisabledImageAndIgnoresActivate) {
 TEST_F(MenuTest, HitTestFollowsTheItemsWorldBoxUnderScaleAndParentMoves) {
     panel->setPosition(10, -50); // the whole box moves to (110, 150)-(150, 170)
     item->setScale(0.5f);        // and shrinks about its centre to (120, 155)-(140, 165)
-    tap({119, 160}, {119, 160});
+    finger.tapAt({119, 160});
     EXPECT_EQ(panel->taps, 0);
-    tap({121, 156}, {121, 156});
+    finger.tapAt({121, 156});
     EXPECT_EQ(panel->taps, 1);
 }
 
@@ -153,9 +148,9 @@ TEST_F(MenuTest, CallbackThatRemovesTheMenuIsSafe) {
         panel->removeAllChildren();
     });
     frame(); // the tree is now the only owner of the menu and its item
-    tap({120, 210}, {120, 210});
+    finger.tapAt({120, 210});
     frame();
-    tap({120, 210}, {120, 210});
+    finger.tapAt({120, 210});
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(panel->getChildrenCount(), 0u);
 }
@@ -173,19 +168,19 @@ TEST_F(MenuTest, MenuAtPriorityMinus128BeatsOtherTargetedHandlers) {
     grabber->setTouchPriority(-127);
     grabber->setTouchEnabled(true);
     scene()->addChild(grabber);
-    tap({120, 210}, {120, 210});
-    tap({10, 10}, {10, 10});
+    finger.tapAt({120, 210});
+    finger.tapAt({10, 10});
     EXPECT_EQ(panel->taps, 1);
     EXPECT_EQ(grabber->began, 1);
 }
 
 TEST_F(MenuTest, RegisteringAgainMidTouchLeavesTheMenuUsable) {
-    touches().beginTouch(0, {120, 210});
+    finger.press({120, 210});
     menu->setTouchEnabled(false); // the claim is dropped with the registration
     menu->setTouchEnabled(true);
     EXPECT_FALSE(item->isSelected());
-    touches().endTouch(0, {120, 210});
-    tap({120, 210}, {120, 210});
+    finger.releaseAt({120, 210});
+    finger.tapAt({120, 210});
     EXPECT_EQ(panel->taps, 1);
 }
 

@@ -5,9 +5,9 @@
 #include "engine/display/Renderer.h"
 #include "engine/input/ScrollView.h"
 #include "engine/input/ScrollViewDelegate.h"
-#include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Director.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ScreenProbe.h"
 
 namespace zx {
 namespace {
@@ -34,36 +34,35 @@ protected:
         view->setDelegate(&delegate);
         scene()->addChild(view);
     }
-    TouchDispatcher& touches() { return *Director::getInstance()->getTouchDispatcher(); }
     float offsetY() const { return view->getContentOffset().y; }
     // Down at (160, y0), then moves of dy each, then (optionally) up.
     void drag(float y0, const std::vector<float>& moves, bool release = true) {
-        float y = y0;
-        touches().beginTouch(0, {160, y});
+        finger.press({160, y0});
         for (float dy : moves)
-            touches().moveTouch(0, {160, y += dy});
+            finger.moveBy({0, dy});
         if (release)
-            touches().endTouch(0, {160, y});
+            finger.release();
     }
     void settle() { frames(120); }
 
     Node* content = nullptr;
     ScrollView* view = nullptr;
     CountingDelegate delegate;
+    test::ScreenProbe finger;
 };
 
 TEST_F(ScrollViewTest, DragStartsPastTheThresholdWithoutAJumpThenFollows) {
     drag(200, {3, 1}, false); // 4 units: not yet
     EXPECT_FALSE(view->isDragging());
     EXPECT_EQ(offsetY(), -600);
-    touches().moveTouch(0, {160, 204.5f}); // 4.5: the drag starts, content stays
+    finger.moveTo({160, 204.5f}); // 4.5: the drag starts, content stays
     EXPECT_TRUE(view->isDragging());
     EXPECT_TRUE(view->isTouchMoved());
     EXPECT_EQ(offsetY(), -600);
-    touches().moveTouch(0, {170, 214.5f}); // sideways moves do not scroll a vertical list
+    finger.moveTo({170, 214.5f}); // sideways moves do not scroll a vertical list
     EXPECT_EQ(offsetY(), -590);
     EXPECT_EQ(view->getContentOffset().x, 0);
-    touches().moveTouch(0, {170, 194.5f});
+    finger.moveTo({170, 194.5f});
     EXPECT_EQ(offsetY(), -610);
     EXPECT_GT(delegate.scrolls, 0);
 }
@@ -71,7 +70,7 @@ TEST_F(ScrollViewTest, DragStartsPastTheThresholdWithoutAJumpThenFollows) {
 TEST_F(ScrollViewTest, TapWithoutADragIsNotADragAndMovesNothing) {
     drag(200, {2, -3}, false);
     EXPECT_FALSE(view->isDragging());
-    touches().endTouch(0, {160, 199});
+    finger.releaseAt({160, 199});
     settle();
     EXPECT_EQ(offsetY(), -600);
     EXPECT_FALSE(view->isScrolling());
@@ -99,7 +98,7 @@ TEST_F(ScrollViewTest, OvershootIsLimitedAndEasesBackInsideTheBounds) {
     view->setContentOffset({0, -20});
     drag(110, {5, 150}, false); // pulls the content's bottom up past its largest offset
     EXPECT_FLOAT_EQ(offsetY(), 80) << "20 % of the 400-unit view";
-    touches().endTouch(0, {160, 265});
+    finger.releaseAt({160, 265});
     frame(); // the bound is passed at once: ease back
     EXPECT_TRUE(view->isScrolling());
     frames(5);
@@ -139,7 +138,7 @@ TEST_F(ScrollViewTest, AnimatedOffsetTakesAFifteenthOfASecondAndANewTouchHoldsIt
     view->setContentOffset({0, -500}, true);
     frames(3);
     const float held = offsetY();
-    touches().beginTouch(0, {160, 300});
+    finger.press({160, 300});
     frames(20);
     EXPECT_EQ(offsetY(), held);
 }

@@ -1,5 +1,6 @@
 #include "engine/platform/FileUtils.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -86,6 +87,34 @@ TEST_F(FileUtilsTest, AMissingFileReadsEmptyWithALogLine) {
     EXPECT_TRUE(files_->getDataFromFile("nothing.txt").empty());
     ASSERT_EQ(logged_.size(), 2u);
     EXPECT_NE(logged_[0].find("nothing.txt"), std::string::npos);
+}
+
+// The settings store tells a missing file (a first launch) from one that
+// cannot be read (kept aside, never overwritten), so the three outcomes differ.
+TEST_F(FileUtilsTest, ReadingByPathTellsMissingFromUnreadable) {
+    const std::string file = res_.write("data/a.txt", std::string("a\0b", 3));
+    std::filesystem::create_directories(res_ / "folder");
+    struct Case {
+        std::string path;
+        FileUtils::ReadResult result;
+        std::string content;
+        int error;
+    };
+    const Case cases[] = {
+        {file, FileUtils::ReadResult::Read, std::string("a\0b", 3), 0},
+        {res_ / "none.txt", FileUtils::ReadResult::Missing, "", ENOENT},
+        {res_ / "folder", FileUtils::ReadResult::Failed, "", EISDIR},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string out = "left over";
+        errno = 0;
+        EXPECT_EQ(FileUtils::readFile(c.path, out), c.result);
+        EXPECT_EQ(out, c.content);
+        if (c.error) {
+            EXPECT_EQ(errno, c.error);
+        }
+    }
 }
 
 TEST_F(FileUtilsTest, TheResourceRootDefaultsToTheEnvironment) {

@@ -1,4 +1,4 @@
-#include "engine/platform/Locale.h"
+#include "engine/base/Locale.h"
 
 #include <cctype>
 #include <cstdlib>
