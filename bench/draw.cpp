@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <SDL.h>
+
 #include <benchmark/benchmark.h>
 
 #include "engine/base/AutoreleasePool.h"

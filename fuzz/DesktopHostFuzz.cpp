@@ -4,13 +4,14 @@
 //
 // Input: the first byte picks the target: the decoder, or one of the state
 // files, which the rest becomes before a host starts on that folder.
+#include "host/desktop/DesktopHost.h"
+
 #include <cstdint>
 #include <string>
 
 #include "engine/base/Clock.h"
 #include "fuzz/FuzzSupport.h"
 #include "host/desktop/DataCodec.h"
-#include "host/desktop/DesktopHost.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "host/HostBridge.h"
 
-#include "engine/base/Log.h"
-
 #include <array>
+
+#include "engine/base/Log.h"
 
 namespace zx {
 namespace {

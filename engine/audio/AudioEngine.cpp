@@ -1,12 +1,12 @@
 #include "engine/audio/AudioEngine.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <utility>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"

@@ -1,12 +1,12 @@
 #include "engine/base/Json.h"
 
-#include <cjson/cJSON.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+
+#include <cjson/cJSON.h>
 
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"

@@ -1,9 +1,9 @@
 #include "engine/platform/MessageBox.h"
 
-#include <SDL.h>
-
 #include <cstring>
 #include <deque>
+
+#include <SDL.h>
 
 #include "engine/base/Log.h"
 

@@ -1,8 +1,8 @@
 #include "game/records/LevelData.h"
 
-#include <pugixml.hpp>
-
 #include <vector>
+
+#include <pugixml.hpp>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"

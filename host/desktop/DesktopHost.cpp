@@ -1,11 +1,5 @@
 #include "host/desktop/DesktopHost.h"
 
-#include "engine/base/Clock.h"
-#include "engine/base/Locale.h"
-#include "engine/base/Log.h"
-#include "host/desktop/DataCodec.h"
-#include "host/desktop/StateFile.h"
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -19,6 +13,12 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+
+#include "engine/base/Clock.h"
+#include "engine/base/Locale.h"
+#include "engine/base/Log.h"
+#include "host/desktop/DataCodec.h"
+#include "host/desktop/StateFile.h"
 
 extern char** environ;
 

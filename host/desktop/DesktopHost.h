@@ -1,14 +1,15 @@
 #pragma once
 
-#include "host/HostBridge.h"
-#include "host/desktop/TextTable.h"
-
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
-#include <sys/types.h>
 #include <vector>
+
+#include <sys/types.h>
+
+#include "host/HostBridge.h"
+#include "host/desktop/TextTable.h"
 
 namespace zx {
 

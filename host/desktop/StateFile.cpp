@@ -1,7 +1,5 @@
 #include "host/desktop/StateFile.h"
 
-#include "engine/base/Log.h"
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +9,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "engine/base/Log.h"
 
 namespace zx {
 namespace {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <cjson/cJSON.h>
-
 #include <memory>
 #include <string>
+
+#include <cjson/cJSON.h>
 
 namespace zx {
 

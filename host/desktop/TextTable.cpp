@@ -1,12 +1,12 @@
 #include "host/desktop/TextTable.h"
 
-#include "engine/base/Log.h"
-
-#include <cjson/cJSON.h>
-
 #include <fstream>
 #include <memory>
 #include <sstream>
+
+#include <cjson/cJSON.h>
+
+#include "engine/base/Log.h"
 
 namespace zx {
 

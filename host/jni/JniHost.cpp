@@ -1,11 +1,11 @@
 #include "host/jni/JniHost.h"
 
-#include "engine/base/Log.h"
-#include "host/Utf16.h"
+#include <utility>
 
 #include <jni.h>
 
-#include <utility>
+#include "engine/base/Log.h"
+#include "host/Utf16.h"
 
 namespace zx {
 namespace {

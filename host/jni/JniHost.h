@@ -1,8 +1,8 @@
 #pragma once
 
-#include "host/HostBridge.h"
-
 #include <string>
+
+#include "host/HostBridge.h"
 
 // From <jni.h>; declared here so users of the host need no JDK headers.
 struct JNIEnv_;

@@ -4,16 +4,16 @@
 // text key named by a string literal in game/ and desktop/. The source scan
 // finds nothing until code lands, and then checks each name as it appears.
 
-#include "tests/assets/AssetChecks.h"
-
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/assets/AssetChecks.h"
 
 namespace zx::assettest {
 namespace {

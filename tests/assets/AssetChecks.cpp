@@ -1,7 +1,5 @@
 #include "tests/assets/AssetChecks.h"
 
-#include <cjson/cJSON.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -10,6 +8,8 @@
 #include <regex>
 #include <set>
 #include <sstream>
+
+#include <cjson/cJSON.h>
 
 namespace zx::assettest {
 

@@ -1,18 +1,19 @@
 // The sounds as built into <res>/data: each one a readable 16-bit mono PCM WAV
 // of sensible length with something audible in it.
 
-#include "tests/assets/AssetChecks.h"
-#include "tools/assetgen/Sounds.h"
-
-#include <SDL.h>
-#include <SDL_mixer.h>
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <gtest/gtest.h>
+
+#include "tests/assets/AssetChecks.h"
+#include "tools/assetgen/Sounds.h"
 
 namespace zx::assettest {
 namespace {

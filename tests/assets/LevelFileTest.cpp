@@ -1,13 +1,13 @@
 // The hero-level catalogue as the level record reads it: root "corvelinde",
 // then "items", then one "item" per level with "level_id", "price" and "hp".
 
-#include "tests/assets/AssetChecks.h"
+#include <cstdlib>
+#include <string>
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
-#include <cstdlib>
-#include <string>
+#include "tests/assets/AssetChecks.h"
 
 namespace zx::assettest {
 namespace {

@@ -2,11 +2,6 @@
 // their line number, the synthesis is deterministic, and the WAV bytes are
 // what a reader expects.
 
-#include "tools/assetgen/Sounds.h"
-
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +9,12 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "tools/assetgen/Sounds.h"
 
 namespace zx::assetgen {
 namespace {

@@ -3,16 +3,17 @@
 // unit). Where a text sits on a button, the button picture's built width is the
 // limit; until that picture exists, a width close to the layout's is used.
 
-#include "tests/assets/AssetChecks.h"
-
-#include <SDL_ttf.h>
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <SDL_ttf.h>
+
+#include <gtest/gtest.h>
+
+#include "tests/assets/AssetChecks.h"
 
 namespace zx::assettest {
 namespace {

@@ -2,15 +2,15 @@
 // same keys, every format text takes exactly the arguments its caller passes,
 // and every font family they name resolves to a font file.
 
-#include "tests/assets/AssetChecks.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/assets/AssetChecks.h"
 
 namespace zx::assettest {
 namespace {

@@ -1,13 +1,13 @@
 #include "host/HostBridge.h"
 
-#include "engine/base/Log.h"
-#include "host/UnreachableHost.h"
-
-#include <gtest/gtest.h>
-
 #include <set>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/base/Log.h"
+#include "host/UnreachableHost.h"
 
 namespace zx {
 namespace {

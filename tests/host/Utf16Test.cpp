@@ -1,9 +1,9 @@
 #include "host/Utf16.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace zx {
 namespace {

@@ -1,10 +1,10 @@
 #include "tests/support/ScreenProbe.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <functional>
 #include <typeinfo>
+
+#include <gtest/gtest.h>
 
 #include "engine/display/Label.h"
 #include "engine/display/Sprite.h"

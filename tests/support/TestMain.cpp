@@ -3,9 +3,9 @@
 // sources are, its own fixture folders); the values are set here unless the
 // caller's environment already has them, so a test program runs the same from
 // ctest, from a shell or under a debugger.
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+
+#include <gtest/gtest.h>
 
 #include "tests/support/TestEnvironment.h"
 

@@ -2,11 +2,11 @@
 // effects are warm and bright; enemy projectiles (arrows, snowballs, beans)
 // keep the enemies' outline so they read as something to shoot down.
 
-#include "tools/assetgen/Paint.h"
-#include "tools/assetgen/Pictures.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "tools/assetgen/Paint.h"
+#include "tools/assetgen/Pictures.h"
 
 namespace zx::assetgen {
 

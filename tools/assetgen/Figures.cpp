@@ -3,11 +3,11 @@
 // hold. Enemies face left (they mostly come from the right), dogs, humans and
 // angels face right, gods face the player.
 
-#include "tools/assetgen/Paint.h"
-#include "tools/assetgen/Pictures.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "tools/assetgen/Paint.h"
+#include "tools/assetgen/Pictures.h"
 
 namespace zx::assetgen {
 

@@ -4,11 +4,11 @@
 // labels, the only pictures with letters) and vignettes that compose other
 // recipes into one picture (story pages, map pictures).
 
-#include "tools/assetgen/Paint.h"
-#include "tools/assetgen/Pictures.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "tools/assetgen/Paint.h"
+#include "tools/assetgen/Pictures.h"
 
 namespace zx::assetgen {
 

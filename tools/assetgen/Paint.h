@@ -4,11 +4,11 @@
 // flat rounded shapes with a dark outline and one soft two-stop shade, so every
 // shape goes through fillShape() and the outline width is set once per picture.
 
-#include "tools/assetgen/PictureManifest.h"
+#include <string>
 
 #include <cairo.h>
 
-#include <string>
+#include "tools/assetgen/PictureManifest.h"
 
 namespace zx::assetgen {
 

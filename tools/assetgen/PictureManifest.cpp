@@ -1,10 +1,10 @@
 #include "tools/assetgen/PictureManifest.h"
 
-#include "tools/assetgen/Pictures.h"
-
 #include <charconv>
 #include <cmath>
 #include <set>
+
+#include "tools/assetgen/Pictures.h"
 
 namespace zx::assetgen {
 

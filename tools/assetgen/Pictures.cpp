@@ -1,9 +1,5 @@
 #include "tools/assetgen/Pictures.h"
 
-#include "tools/assetgen/Paint.h"
-
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -15,6 +11,10 @@
 #include <set>
 #include <sstream>
 #include <thread>
+
+#include <fontconfig/fontconfig.h>
+
+#include "tools/assetgen/Paint.h"
 
 namespace zx::assetgen {
 

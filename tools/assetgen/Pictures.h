@@ -8,12 +8,12 @@
 // Kinds are registered by the drawing files (Figures.cpp, Scenery.cpp,
 // Interface.cpp, Effects.cpp); `assetgen kinds` lists them.
 
-#include "tools/assetgen/PictureManifest.h"
+#include <string>
+#include <vector>
 
 #include <cairo.h>
 
-#include <string>
-#include <vector>
+#include "tools/assetgen/PictureManifest.h"
 
 namespace zx::assetgen {
 

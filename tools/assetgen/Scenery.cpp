@@ -3,12 +3,12 @@
 // cloud near 430, so skies stay quiet at the top and grounds are lit where the
 // enemies walk. Pictures are drawn top-down: y = 534 - (height above bottom).
 
-#include "tools/assetgen/Paint.h"
-#include "tools/assetgen/Pictures.h"
-
 #include <algorithm>
 #include <cmath>
 #include <map>
+
+#include "tools/assetgen/Paint.h"
+#include "tools/assetgen/Pictures.h"
 
 namespace zx::assetgen {
 

@@ -7,12 +7,12 @@
 //   assetgen sounds <sounds.tsv> <outdir>            writes <outdir>/data/*.wav
 //   assetgen kinds                                   lists the picture recipes
 
-#include "tools/assetgen/Pictures.h"
-#include "tools/assetgen/Sounds.h"
-
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "tools/assetgen/Pictures.h"
+#include "tools/assetgen/Sounds.h"
 
 namespace {
 

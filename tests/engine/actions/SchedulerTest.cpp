@@ -1,9 +1,10 @@
-#include <gtest/gtest.h>
+#include "engine/actions/Scheduler.h"
 
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/actions/ActionInstant.h"
-#include "engine/actions/Scheduler.h"
 #include "engine/scene/Node.h"
 #include "tests/support/EngineFixture.h"
 

@@ -1,12 +1,12 @@
 #include "engine/audio/AudioEngine.h"
 
-#include <SDL_mixer.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <SDL_mixer.h>
 
 #include <gtest/gtest.h>
 

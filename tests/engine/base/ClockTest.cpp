@@ -1,9 +1,9 @@
 #include "engine/base/Clock.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <limits>
+
+#include <gtest/gtest.h>
 
 namespace zx {
 namespace {

@@ -1,7 +1,8 @@
 #include "engine/base/Ref.h"
-#include "engine/base/AutoreleasePool.h"
 
 #include <gtest/gtest.h>
+
+#include "engine/base/AutoreleasePool.h"
 
 namespace zx {
 namespace {

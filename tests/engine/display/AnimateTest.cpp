@@ -1,4 +1,5 @@
 #include "engine/display/Animate.h"
+
 #include "engine/actions/ActionInterval.h"
 #include "engine/display/Animation.h"
 #include "engine/display/Sprite.h"

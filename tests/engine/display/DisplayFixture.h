@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+
 #include <gtest/gtest.h>
 
 #include "engine/base/Log.h"

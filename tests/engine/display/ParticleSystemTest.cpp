@@ -1,4 +1,5 @@
 #include "engine/display/ParticleSystem.h"
+
 #include "engine/display/ParticleRain.h"
 #include "tests/engine/display/DisplayFixture.h"
 

@@ -1,4 +1,5 @@
 #include "engine/display/RenderTexture.h"
+
 #include "engine/display/SdlRenderer.h"
 #include "engine/display/Sprite.h"
 #include "tests/engine/display/DisplayFixture.h"

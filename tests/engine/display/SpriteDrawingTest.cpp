@@ -1,5 +1,6 @@
-#include "engine/display/HeadlessRenderer.h"
 #include "engine/display/Sprite.h"
+
+#include "engine/display/HeadlessRenderer.h"
 #include "engine/display/SurfaceRenderer.h"
 #include "tests/engine/display/DisplayFixture.h"
 

@@ -1,4 +1,5 @@
 #include "engine/display/Sprite.h"
+
 #include "engine/display/Animation.h"
 #include "engine/display/AnimationCache.h"
 #include "engine/display/SpriteFrameCache.h"
@@ -57,6 +58,20 @@ TEST_F(Sprites, DisplayFramesChangeTheFrameNameButNotThePictureName) {
     EXPECT_EQ(byName->getFrameName(), "God01_stand02.png");
     EXPECT_EQ(Sprite::createWithSpriteFrameName("Unknown.png"), nullptr);
     EXPECT_TRUE(loggedContaining("no frame named \"Unknown.png\""));
+}
+
+TEST_F(Sprites, ANewTextureIsReportedAsThePictureAndFrameShown) {
+    writeSolidPng("Hp_bar1.png", 8, 4, {1, 0, 0, 255});
+    writeSolidPng("Hp_bar2.png", 6, 4, {2, 0, 0, 255});
+    Sprite* bar = Sprite::create("Hp_bar1.png");
+    bar->setTexture(TextureCache::getInstance()->addImage("Hp_bar2.png"));
+    EXPECT_EQ(bar->getPictureName(), "Hp_bar2.png");
+    EXPECT_EQ(bar->getFrameName(), "Hp_bar2.png");
+    EXPECT_EQ(bar->getContentSize(), Size(3, 2));
+    EXPECT_EQ(bar->displayFrame()->getName(), "Hp_bar2.png");
+    bar->setTexture(nullptr);
+    EXPECT_EQ(bar->getPictureName(), "");
+    EXPECT_EQ(bar->getFrameName(), "");
 }
 
 TEST_F(Sprites, FramesOfANamedAnimationCanBeShownByIndex) {

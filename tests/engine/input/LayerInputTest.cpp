@@ -1,13 +1,14 @@
-#include <gtest/gtest.h>
+#include "engine/scene/Layer.h"
 
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Layer.h"
 #include "tests/support/EngineFixture.h"
 
 namespace zx {

@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include "engine/input/Menu.h"
 
 #include <filesystem>
 #include <string>
@@ -6,7 +6,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "engine/input/Menu.h"
+#include <gtest/gtest.h>
+
 #include "engine/input/MenuItemImage.h"
 #include "engine/input/MenuItemSprite.h"
 #include "engine/scene/Layer.h"

@@ -1,9 +1,10 @@
-#include <gtest/gtest.h>
+#include "engine/input/ScrollView.h"
 
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/display/Renderer.h"
-#include "engine/input/ScrollView.h"
 #include "engine/input/ScrollViewDelegate.h"
 #include "engine/scene/Director.h"
 #include "tests/support/EngineFixture.h"

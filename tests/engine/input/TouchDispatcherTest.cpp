@@ -1,10 +1,11 @@
-#include <gtest/gtest.h>
+#include "engine/input/Touch.h"
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "engine/input/Touch.h"
+#include <gtest/gtest.h>
+
 #include "engine/input/TouchDelegate.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Director.h"

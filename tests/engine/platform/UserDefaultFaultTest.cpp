@@ -1,15 +1,16 @@
 // The settings store under failing file calls: every call a flush makes
 // (open, write, fsync, close, rename) failing once or from then on, with an
 // I/O error or a full disk.
-#include <gtest/gtest.h>
+#include "engine/platform/UserDefault.h"
 
 #include <cerrno>
 #include <map>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/base/Log.h"
-#include "engine/platform/UserDefault.h"
 #include "tests/engine/platform/TempDir.h"
 #include "tests/support/FaultyFileOps.h"
 

@@ -1,9 +1,9 @@
 #include "engine/scene/DrawingOrder.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/display/Renderer.h"
 #include "engine/display/SurfaceRenderer.h"

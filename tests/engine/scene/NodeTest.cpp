@@ -1,11 +1,12 @@
-#include <gtest/gtest.h>
+#include "engine/scene/Node.h"
 
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/base/AutoreleasePool.h"
 #include "engine/scene/Layer.h"
-#include "engine/scene/Node.h"
 #include "tests/support/EngineFixture.h"
 
 namespace zx {

@@ -1,10 +1,10 @@
 #include "tests/support/ScreenProbe.h"
 
-#include <gtest/gtest-spi.h>
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <string>
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
 
 #include "engine/display/Label.h"
 #include "engine/display/Sprite.h"

@@ -1,3 +1,5 @@
+#include "engine/sdl/HeadlessRunner.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/base/Clock.h"
@@ -7,7 +9,6 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
-#include "engine/sdl/HeadlessRunner.h"
 #include "tests/engine/sdl/TestApp.h"
 
 namespace zx {

@@ -1,15 +1,16 @@
-#include <gtest/gtest.h>
+#include "engine/sdl/SdlRunner.h"
 
 #include <vector>
 
 #include <SDL.h>
+
+#include <gtest/gtest.h>
 
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
-#include "engine/sdl/SdlRunner.h"
 #include "tests/engine/sdl/TestApp.h"
 #include "tests/support/EngineFixture.h"
 

@@ -1,12 +1,13 @@
-#include <gtest/gtest.h>
+#include "game/app/Commons.h"
 
 #include <cstdlib>
+
+#include <gtest/gtest.h>
 
 #include "engine/display/Label.h"
 #include "engine/display/Sprite.h"
 #include "engine/input/MenuItemImage.h"
 #include "engine/platform/FileUtils.h"
-#include "game/app/Commons.h"
 #include "game/app/GameApp.h"
 #include "tests/support/GameFixture.h"
 

@@ -1,10 +1,11 @@
-#include <gtest/gtest.h>
+#include "game/app/Commons.h"
 
 #include <climits>
 #include <set>
 
+#include <gtest/gtest.h>
+
 #include "engine/base/Value.h"
-#include "game/app/Commons.h"
 #include "tests/support/GameFixture.h"
 
 namespace zx::game {

@@ -1,13 +1,14 @@
-#include <gtest/gtest.h>
+#include "game/app/GameApp.h"
 
 #include <cstdlib>
+
+#include <gtest/gtest.h>
 
 #include "engine/base/Json.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Director.h"
 #include "game/app/Commons.h"
-#include "game/app/GameApp.h"
 #include "game/progression/EnergyManager.h"
 #include "game/progression/MoneyManager.h"
 #include "game/records/RecordKeys.h"

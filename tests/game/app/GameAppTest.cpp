@@ -1,6 +1,7 @@
+#include "game/app/GameApp.h"
+
 #include <gtest/gtest.h>
 
-#include "game/app/GameApp.h"
 #include "tests/support/GameFixture.h"
 
 namespace zx::game {

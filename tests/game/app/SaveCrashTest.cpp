@@ -4,8 +4,6 @@
 // SIGKILL at random moments. After each kill the store must open and hold one
 // whole save: the last one the child finished, or the one it was writing —
 // never a mix of two, never less.
-#include <gtest/gtest.h>
-
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -16,6 +14,8 @@
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"

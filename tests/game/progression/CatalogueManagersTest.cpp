@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <climits>
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 #include "game/progression/EnergyManager.h"
 #include "game/progression/HeroSkillManager.h"

@@ -3,7 +3,7 @@
 // runs. Energy stays within 0 .. its capacity and keeps regenerating, no
 // remaining time is negative, the day counter only ever counts on, and record
 // stamps follow the clock within their 32-bit range.
-#include <gtest/gtest.h>
+#include "engine/base/Clock.h"
 
 #include <algorithm>
 #include <climits>
@@ -12,7 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/base/Clock.h"
+#include <gtest/gtest.h>
+
 #include "engine/base/Json.h"
 #include "game/app/GameApp.h"
 #include "game/progression/EnergyManager.h"

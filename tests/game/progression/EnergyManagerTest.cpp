@@ -1,9 +1,10 @@
-#include <gtest/gtest.h>
+#include "game/progression/EnergyManager.h"
 
 #include <climits>
 
+#include <gtest/gtest.h>
+
 #include "game/app/GameApp.h"
-#include "game/progression/EnergyManager.h"
 #include "game/records/RecordKeys.h"
 #include "tests/game/records/RecordsFixture.h"
 

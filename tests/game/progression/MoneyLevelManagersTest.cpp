@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <climits>
+
+#include <gtest/gtest.h>
 
 #include "game/progression/LevelManager.h"
 #include "game/progression/MoneyManager.h"

@@ -1,10 +1,11 @@
-#include <gtest/gtest.h>
+#include "game/progression/StageManager.h"
 
 #include <climits>
 #include <cmath>
 #include <map>
 
-#include "game/progression/StageManager.h"
+#include <gtest/gtest.h>
+
 #include "game/progression/ZombieItem.h"
 #include "game/records/RecordKeys.h"
 #include "game/records/StageItem.h"

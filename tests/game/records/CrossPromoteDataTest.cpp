@@ -1,7 +1,8 @@
+#include "game/records/CrossPromoteData.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/base/Json.h"
-#include "game/records/CrossPromoteData.h"
 #include "game/records/CrossPromoteItem.h"
 #include "game/records/RecordKeys.h"
 #include "tests/game/records/RecordsFixture.h"

@@ -3,14 +3,14 @@
 // sound. Nothing crashes, the backup is used where the main file cannot be,
 // the damaged file is set aside, and records the damage did not touch keep
 // their values.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <random>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"

@@ -1,10 +1,11 @@
-#include <gtest/gtest.h>
+#include "game/records/LevelData.h"
 
 #include <filesystem>
 #include <fstream>
 
+#include <gtest/gtest.h>
+
 #include "engine/platform/MessageBox.h"
-#include "game/records/LevelData.h"
 #include "game/records/LevelItem.h"
 #include "game/records/RecordKeys.h"
 #include "tests/game/records/RecordsFixture.h"

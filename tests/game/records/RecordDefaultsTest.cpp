@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <memory>
 #include <variant>
+
+#include <gtest/gtest.h>
 
 #include "engine/base/Json.h"
 #include "game/records/AdData.h"

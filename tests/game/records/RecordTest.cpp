@@ -1,8 +1,10 @@
-#include <gtest/gtest.h>
+#include "game/records/Record.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/base/Clock.h"
 #include "engine/base/Json.h"
@@ -10,7 +12,6 @@
 #include "engine/platform/UserDefault.h"
 #include "game/app/Commons.h"
 #include "game/records/GameData.h"
-#include "game/records/Record.h"
 #include "game/records/RecordKeys.h"
 #include "tests/support/GameFixture.h"
 

@@ -1,8 +1,9 @@
+#include "game/records/StageData.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/base/Json.h"
 #include "game/records/RecordKeys.h"
-#include "game/records/StageData.h"
 #include "game/records/StageItem.h"
 #include "tests/game/records/RecordsFixture.h"
 

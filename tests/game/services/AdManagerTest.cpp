@@ -1,8 +1,8 @@
 #include "game/services/AdManager.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "engine/base/Clock.h"
 #include "engine/platform/MessageBox.h"

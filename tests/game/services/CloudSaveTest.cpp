@@ -1,10 +1,8 @@
-#include "game/services/SocialManager.h"
-
-#include <gtest/gtest.h>
-
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/base/Clock.h"
 #include "engine/base/Json.h"
@@ -23,6 +21,7 @@
 #include "game/records/StageItem.h"
 #include "game/services/CrossPromoteManager.h"
 #include "game/services/GameHelper.h"
+#include "game/services/SocialManager.h"
 #include "tests/game/services/ServicesFixture.h"
 
 namespace zx::game {

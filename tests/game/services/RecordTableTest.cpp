@@ -1,9 +1,5 @@
 #include "game/services/RecordTable.h"
 
-#include <gtest/gtest.h>
-
-#include <cxxabi.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +9,10 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include <cxxabi.h>
+
+#include <gtest/gtest.h>
 
 #include "engine/platform/UserDefault.h"
 #include "game/records/GameData.h"

@@ -1,8 +1,8 @@
 // What the application's lifecycle hooks ask of the online services.
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"

@@ -1,11 +1,11 @@
 #include "game/services/SocialManager.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"

@@ -1,12 +1,5 @@
 #include "host/desktop/DesktopHost.h"
 
-#include "engine/base/Clock.h"
-#include "engine/base/Log.h"
-#include "host/desktop/DataCodec.h"
-
-#include <cjson/cJSON.h>
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -16,6 +9,13 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <cjson/cJSON.h>
+#include <gtest/gtest.h>
+
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "host/desktop/DataCodec.h"
 
 namespace zx {
 namespace {

@@ -1,11 +1,5 @@
 #include "host/jni/JniHost.h"
 
-#include "host/Utf16.h"
-
-#include <jni.h>
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -17,9 +11,16 @@
 #include <thread>
 #include <vector>
 
+#include <gtest/gtest.h>
+#include <jni.h>
+
+#include "host/Utf16.h"
+
 // The JVM handles its own SIGSEGVs and keeps allocations the leak checker
 // cannot see freed; in the sanitizer build this program runs without both.
-extern "C" const char* __asan_default_options() { return "handle_segv=0:detect_leaks=0"; }
+extern "C" const char* __asan_default_options() {
+    return "handle_segv=0:detect_leaks=0";
+}
 
 namespace zx {
 namespace {

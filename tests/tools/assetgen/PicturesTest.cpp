@@ -1,11 +1,5 @@
 #include "tools/assetgen/Pictures.h"
 
-#include "tools/assetgen/PictureManifest.h"
-
-#include <cairo.h>
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +10,13 @@
 #include <map>
 #include <set>
 #include <sstream>
+
+#include <unistd.h>
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include "tools/assetgen/PictureManifest.h"
 
 namespace zx::assetgen {
 namespace {

@@ -5,8 +5,6 @@
 // back key (the probe quits through its background hook). Xvfb and the probe
 // are stopped at the end whatever happens.
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -25,6 +23,8 @@
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 namespace {
 

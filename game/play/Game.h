@@ -1,0 +1,365 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/scene/Layer.h"
+#include "game/scenes/ParentScene.h"
+
+namespace zx {
+class ActionInterval;
+class FiniteTimeAction;
+class Label;
+class Scene;
+class Sprite;
+class Touch;
+} // namespace zx
+
+namespace zx::game {
+
+class GameLogicManager;
+
+// Tags of the play layer, shared by every topic of the play scene. Some values
+// are reused on different parents (20 is the deck on the layer, a gun on a
+// human and the frame of the hit-point bar), so each parent's set is listed.
+enum PlayTag : int {
+    // children of the layer
+    kTagMainBtnLayer = 20,
+    kTagStopWatchPopup = 30,
+    kTagPopup = 70,
+    kTagQuiet = 60, // the god; asks nothing when its action ends
+    kTagBoss = 80,
+    kTagBossStruck = 84, // the boss once a skill object has counted on it
+    kTagZombie = 200,
+    kTagZombieNoReward = 201, // arrows and snowballs: can be shot, give nothing
+    kTagZombieGuest = 202,    // a guest from another stage: explodes into coins
+    kTagZombieDying = 204,
+    kTagCoin = 300,
+    kTagHeroShot = 400,
+    kTagHeroProjectile = 404,
+    kTagSkillObject = 410,
+    kTagGodGlow = 1000,
+    kTagHpBar = 1100,
+    kTagMan = 1300,
+    kTagWoman = 1400,
+    kTagPhoenix = 1500,
+    kTagStopWatch = 1600,
+    kTagKeyBubble = 1700,
+    kTagHealAngel = 1800,
+    kTagAttackAngel = 1900,
+    kTagAngelShot = 9400,
+    kTagJewelBase = 900, // + the jewel god's number
+    kTagRain = 40,
+    // children of a node
+    kTagBossParticle = 70,  // on the boss
+    kTagAngelPicture = 100, // on an angel
+    kTagGun = 20,           // on a human
+    kTagHpFrame = 20,       // on the hit-point bar
+    kTagHpFill = 30,        // on the hit-point bar
+    kTagCountdown = 40,     // on a stopwatch
+};
+
+// Tags of actions.
+enum PlayActionTag : int {
+    kActionFrames = 40, // an enemy's frame animation
+    kActionWalk = 700,  // the speed wrapper around an enemy's whole walk
+};
+
+// The play scene: one run on the selected stage. The layer builds the field
+// (background, counters, the god, the two humans with their guns behind the
+// magic circle, the hit-point bar), runs every timer of the run (spawning,
+// guns, the difficulty ramp), takes the player's touches for the god's
+// attack, resolves hits every frame and pays the rewards. The overlay layers
+// (top bar, story layer, main button deck) are its children and reach it
+// through ParentScene.
+//
+// The class grows by topic; each section below has its own source file.
+// Run state is public under the names the other layers and the tests read.
+class Game final : public Layer, public ParentScene {
+public:
+    using NodeList = std::vector<RefPtr<Node>>;
+
+    // A scene holding one new play layer (null when the layer cannot be made).
+    static Scene* scene();
+    static Game* create();
+    bool init() override;
+    ~Game() override;
+
+    // ===== set-up, counters, timers, pause and the back key (Game.cpp) =========
+    void CreateTopLayer();
+    void CreateStoryLayer();
+    void CreateMainBtnLayer();
+    void CreateBg();
+    void CoinCounter();
+    void UpdateCounter() override;
+    // Starts every timer of the run, once.
+    void SetScheduler();
+    void FirstStart() override;
+    void ResetSchedule() {}
+    bool GetStartGameFlag() const override { return bStarted; }
+    bool IsZmobieHere() const override;
+    // The difficulty ramp, every second.
+    void GameControll(float dt);
+
+    void GamePauseAll() override;
+    void GameResumeAll() override;
+    void OpenPause() override;
+    void GamePause();
+    void keyBackClicked() override;
+    void onExit() override;
+
+    void CreateStory(const std::string& text, int kind) override;
+    void CloseMainBtn() override;
+    void ReleseBuyBusy() override;
+    void ShowCommandWindow() override;
+    void ShowPopup(const std::string& text) override;
+    void AndroidGamePopup() override;
+    bool IsGameOver() const override { return bGameOver; }
+
+    // The title scene's operations: the play scene has nothing to do for them.
+    void GoFinishClose() override {}
+    void GoGameSceneReal() override {}
+    void PauseDoing() override {}
+    void CloudPopup() override {}
+    void GoGoogleLogInOut() override {}
+
+    // The stage chosen on the map (read each time; the run never copies it),
+    // and the investment number clamped to the catalogue (1..7): a restored
+    // record may hold anything, and the guns, the hit-point bar pictures and
+    // the gun timer index by it.
+    static int SelectedStage();
+    static int InvestNumber();
+    static int WeaponNumber();
+    // Hard-core mode: the wallet's cash holds exactly 5000.
+    static bool IsHardCore();
+    // An event-stage run (dogs only, triple coins, nothing recorded).
+    static bool IsEventRun();
+
+    // ===== enemies and waves (GameSpawning.cpp) =================================
+    void MakeMonster(float dt);  // lanes 1 then 3
+    void MakeMonster2(float dt); // lane 2
+    void MakeMonster3(float dt); // lanes 3 then 2
+    void MakeMonster4(float dt); // the extra zombies
+    void MakeDog(float dt);
+    void MakeDog2(float dt);
+    void MakeBoss(float dt);
+    void SetRushMode(float dt);
+    void SetDisableRushMode(float dt);
+    void SetDogMode(float dt);
+    void SetDisableDogMode(float dt);
+    void BossRun(float dt);
+
+    void MakeMonsters(int lane);
+    void MakePlants(int lane);
+    void MakeDog();
+    void CreateBoss();
+    void MakePlantsBoss();
+    void ZombieSound();
+    void DogSound();
+
+    // ===== the hero, its attacks and the damage taken (GameHeroAttack.cpp) ======
+    void MakeHero();
+    void HeroWalk(bool changed) override;
+    void CreateLastHuman();
+    void CreateLastGun() override;
+    void MakeHp() override;
+    void ShootGun(float dt);
+    void GodAttack(const std::vector<Touch*>& touches);
+    void EnableMasic(float dt);
+    void HpCrash(Node* node);
+    void HpBossCrash(Node* node);
+    void ShotBow(Node* archer);
+    void AfterShotBow(Node* archer);
+    void ThrowBall(Node* thrower);
+    void AfterThrowBall(Node* thrower);
+    void ThrowBean(Node* plant);
+    void ThrowBossBean(float dt);
+
+    void ccTouchesBegan(const std::vector<Touch*>& touches) override;
+    void ccTouchesMoved(const std::vector<Touch*>& touches) override;
+
+    // ===== hit resolution and rewards (GameHits.cpp) ============================
+    void updateGame(float dt);
+    void ObjctMoveFinished(Node* node);
+    void JombieFinished(Node* node);
+    void KeyGuide();
+
+    // ===== god skills (GameSkills.cpp) ==========================================
+    void SkillShow(int skill) override;
+
+    // ===== the heal item, the jewel gods, angels and guides (GameAids.cpp) =======
+    void MakeHeal();
+    void HpHeal(int amount);
+    void MakeJwery() override;
+    void HideJwery() override;
+    void MakeAngel() override;
+    void ShowHealGuide(float dt);
+
+    // ===== the end of a run (GameEnd.cpp) =======================================
+    void ReadyHealMode(float dt);
+    void GoBackMain() override;
+    void GoBackRealMain() override;
+    void GoBack(Ref* sender);
+
+    // ===== run state ============================================================
+    // The field and the run's parameters.
+    bool bBossRage = false;
+    bool bRightOnly = false;
+    bool bFastBoss = false;
+    bool bBossDying = false;
+    float fMonsterPeriod = 3.0f;
+    float fEnemyDamage = 2.0f;
+    float fExtraMonsterPeriod = 0.7f;
+    bool bStopWatchOpen = false;
+    RefPtr<Sprite> pBoss;
+    NodeList arZombie; // live and dying enemies and enemy projectiles
+    NodeList arShot;   // live projectiles of the player's side
+    RefPtr<Sprite> pBgRoot;
+    RefPtr<Sprite> pFlash;
+    RefPtr<Label> pCoinLabel;
+    RefPtr<Label> pKeyLabel;
+    RefPtr<Label> pScoreLabel;
+    RefPtr<Label> pWaveLabel;
+    int nKillStyle = 0;
+    bool bBossOn = false;
+    int nBossShotHits = 0;
+    double dBossSkillHits = 0;
+    bool bStarted = false;
+    bool bRushMode = false;
+    bool bDogAttack = false;
+    bool bPaused = false;
+    bool bGameOver = false;
+    bool bResultShown = false;
+    int nExtraMonsterTick = 0;
+    int nWave = 0;
+    bool bDoubleCoin = false;
+    // Spawning.
+    int nGuestEvery = 20;
+    int nMonsterCount = 0;
+    // The hero and the house.
+    RefPtr<Sprite> pGod;
+    RefPtr<Sprite> pMan;
+    RefPtr<Sprite> pWoman;
+    RefPtr<Sprite> pManGun;
+    RefPtr<Sprite> pWomanGun;
+    RefPtr<Sprite> pMagicCircle;
+    int nGunTick = 0;
+    // God skills.
+    bool bSkillOn = false;
+    // Heal mode and the aids.
+    int nFallCount = 0;
+    bool bHealMode = false;
+    bool bStopWatchReady = false;
+    RefPtr<Sprite> pHealArea;
+    RefPtr<Sprite> pHealAngel;
+    RefPtr<Sprite> pAttackAngel;
+    bool bHealAngelOn = false;
+    bool bAttackAngelOn = false;
+    RefPtr<Sprite> pJewelLeft;
+    RefPtr<Sprite> pJewelRight;
+    bool bJewelMade = false;
+
+    // The overlay layers (children of this layer; the deck is found by tag).
+    Node* pTopLayer = nullptr;
+    Node* pStoryLayer = nullptr;
+
+    GameLogicManager* pLogic = nullptr;
+
+private:
+    Game();
+    friend Game* zx::createInitialised<Game>();
+
+    // --- sound: the play scene's effects obey the sound switch ------------------
+    static bool SoundOn();
+    // Plays at the given effects volume when the switch is on.
+    static void PlaySound(const std::string& name, float volume = 1.0f);
+    // Plays whatever the switch says.
+    static void PlaySoundAlways(const std::string& name, float volume = 1.0f);
+
+    // --- building blocks ---------------------------------------------------------
+    // A picture anchored at its lower-left corner (the play scene's default).
+    static Sprite* MakeSprite(const std::string& picture);
+    // A frame animation of the named pictures, forever or once.
+    static ActionInterval* Frames(const std::vector<std::string>& pictures, float delay,
+                                  bool forever);
+    // Moves by (dx, 0) and back, forever.
+    static ActionInterval* Sway(float dx, float dy, float duration);
+    // Fade out, fade in, wait: the blink of the magic circle and the bar.
+    static ActionInterval* Blink();
+    // Calls this layer's member with the node the action runs on.
+    FiniteTimeAction* Call(void (Game::*method)(Node*));
+    void RunCounterText(Label* label, const std::string& text);
+    void PauseNode(Node* node, bool pause);
+    void PauseField(bool pause);
+
+    // --- spawning helpers (GameSpawning.cpp) --------------------------------------
+    // Whether an enemy in the lane enters from the left this time.
+    bool EnterFromLeft(int lane) const;
+    int PickGuestStage() const;
+    // The strike of an enemy walking left (facing left) or right.
+    FiniteTimeAction* Strike(bool facingRight);
+    // Faces the way out and walks off; pictureFacesRight for dogs.
+    FiniteTimeAction* WalkOff(Node* enemy, bool leaveLeft, float duration, float easeInRate,
+                              bool pictureFacesRight);
+    // Wraps the whole walk in the speed action tagged 700 and ends it with
+    // ObjctMoveFinished.
+    void RunWalk(Node* enemy, std::vector<FiniteTimeAction*> steps);
+    void StartZombieWalk(Sprite* zombie, bool fromLeft, bool guest, int kind);
+    // The sand a plant rises from, centred under x and shifted by dx.
+    void AddSand(float centreX, float dx, float y, int z);
+    static ActionInterval* Vanish();
+
+    // --- attack helpers (GameHeroAttack.cpp) -----------------------------------------
+    void TakeDamage(float damage);
+    void FireBullet(Sprite* human, bool right, float dy);
+    void LaunchMissile(const std::string& picture, Point from, Point to, float duration);
+    // An enemy projectile: fades in, flies, and strikes the house.
+    void LaunchEnemyProjectile(Sprite* projectile, int lane, ActionInterval* flight, float fadeIn,
+                               float fadeOut, bool bossDamage, bool wrapped);
+    static int LaneOfHeight(float y);
+    // A spinning bean (worth coins when shot down).
+    static Sprite* MakeBean(Point at);
+    // Replaces an enemy's frame animation (action tag 40).
+    static void SetEnemyFrames(Node* enemy, const std::string& prefix, std::vector<int> frames,
+                               float delay, bool forever);
+    static std::string ArcherPrefix(Node* archer);
+    static std::string ThrowerPrefix();
+    // A walker winds up (frames 4 and 5) and throws something that can be
+    // shot down for no reward.
+    void ThrowFrom(Node* thrower, const std::string& prefix, const std::string& picture, Point from,
+                   Point to, float height, float flight, float fadeIn);
+
+    // --- hit helpers (GameHits.cpp) ------------------------------------------------
+    void HitBoss(Node* shot, std::vector<Node*>& removals);
+    void ChargeBoss();
+    void KillZombie(Node* enemy, int shotTag);
+    void BossDeath(int shotTag);
+    // A reward's flight: it waits, appears, hops twice and flies into its
+    // counter while shrinking; it is credited when it arrives.
+    ActionInterval* FlyToCounter(float wait, float fadeIn, float jump, Point counter, float fly,
+                                 float fadeOut);
+    // One coin flying to the coin counter after the wait.
+    Sprite* MakeCoin(Point from, float wait);
+    // "me_down.mp3": only while the run goes on.
+    void PlayKillSound() const;
+    void ReleaseKeyBubble(Point centre, float wait, bool particle);
+    int CoinMultiplier(int shotTag) const;
+    static ActionInterval* KillStyleMotion(int style, Node* enemy, float& coinDelay, bool& puff,
+                                           float& tail);
+    void RemoveFrom(NodeList& list, Node* node);
+    void ClearMemory();
+
+    // The values last written into the counters, so a frame whose values did
+    // not change formats nothing.
+    double shownCoin_ = -1;
+    double shownScore_ = -1;
+    int shownKey_ = -1;
+    // The double-coin badge, made once on the third rush.
+    RefPtr<Sprite> goldDouble_;
+    // Scratch of the per-frame hit test (kept to avoid an allocation a frame).
+    std::vector<Node*> removals_;
+    std::vector<Rect> zombieBoxes_;
+};
+
+} // namespace zx::game

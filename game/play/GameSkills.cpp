@@ -1,0 +1,13 @@
+// God skills cast from the main button deck.
+#include "game/play/Game.h"
+
+namespace zx::game {
+
+void Game::SkillShow(int skill) {
+    // The shows are not part of this build of the play scene: a cast shows
+    // nothing and hands control back at once, so the deck's gauge and touch
+    // attacks are never left locked.
+    (void)skill;
+}
+
+} // namespace zx::game

@@ -1,0 +1,258 @@
+#include "game/play/Game.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/display/Label.h"
+#include "game/progression/HeroSkillManager.h"
+#include "tests/game/play/PlayFixture.h"
+
+namespace zx::game {
+namespace {
+
+using test::PlayTest;
+
+TEST_F(PlayTest, TheBossTimerFollowsTheStage) {
+    struct Case {
+        int stage;
+        double firstBoss; // seconds; 0 = never
+    };
+    for (const Case& c : {Case{1, 25}, Case{7, 15}, Case{8, 0}, Case{4, 25}}) {
+        SCOPED_TRACE(c.stage);
+        Game* run = Start(c.stage);
+        EXPECT_EQ(run->isScheduled(&Game::MakeBoss), c.firstBoss > 0);
+        if (c.firstBoss > 0) {
+            SecondsKeepingHouse(c.firstBoss - 0.1);
+            EXPECT_FALSE(run->bBossOn);
+            SecondsKeepingHouse(0.2);
+            EXPECT_TRUE(run->bBossOn);
+            ASSERT_TRUE(run->pBoss);
+            EXPECT_EQ(run->pBoss->getParent(), run);
+        } else {
+            SecondsKeepingHouse(60);
+            EXPECT_FALSE(run->bBossOn);
+            EXPECT_EQ(CountTagged(kTagBoss), 0u);
+        }
+        NextCase();
+    }
+}
+
+TEST_F(PlayTest, StageTableAndHardCoreSetTheRunsParameters) {
+    struct Case {
+        int stage;
+        int cash;
+        float monster, damage, extra;
+        bool rightOnly, rage, fastBoss;
+    };
+    const Case cases[] = {
+        {1, 0, 3.0f, 2.0f, 0.7f, false, false, false},
+        {2, 4999, 3.0f, 2.0f, 0.7f, false, false, false},
+        {3, 0, 3.5f, 2.5f, 0.7f, true, true, false},
+        {4, 0, 2.5f, 3.0f, 0.6f, false, false, false},
+        {4, 5000, 1.5f, 11.0f, 0.4f, false, false, false},
+        {5, 5001, 3.0f, 2.0f, 0.7f, true, true, false},
+        {7, 0, 3.0f, 2.0f, 0.8f, true, true, true},
+        {8, 5000, 1.5f, 10.5f, 0.5f, true, true, false},
+        {10, 0, 3.0f, 2.0f, 0.7f, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stage " << c.stage << " cash " << c.cash);
+        Player p;
+        p.stage = c.stage;
+        p.cash = c.cash;
+        Game* run = Start(p);
+        EXPECT_FLOAT_EQ(run->fMonsterPeriod, c.monster);
+        EXPECT_FLOAT_EQ(run->fEnemyDamage, c.damage);
+        EXPECT_FLOAT_EQ(run->fExtraMonsterPeriod, c.extra);
+        EXPECT_EQ(run->bRightOnly, c.rightOnly);
+        EXPECT_EQ(run->bBossRage, c.rage);
+        EXPECT_EQ(run->bFastBoss, c.fastBoss);
+        NextCase();
+    }
+}
+
+TEST_F(PlayTest, AnEventRunEntersFromTheRightWithoutRage) {
+    Player p;
+    p.stage = 1;
+    p.event = true;
+    Game* run = Start(p);
+    EXPECT_TRUE(run->bRightOnly);
+    EXPECT_FALSE(run->bBossRage);
+    EXPECT_EQ(Helper()->nSceneKind, 0);
+}
+
+TEST_F(PlayTest, TheRampNeverTakesThePeriodsBelowTheirFloors) {
+    struct Case {
+        int cash;
+        float monsterFloor, extraFloor;
+        int madeInTenSeconds; // zombies of the three regular timers at the floor
+    };
+    // At the floor p the three timers run at p, p - 0.1 and p - 0.2, making
+    // one, two and two zombies: 10/p + 20/(p - 0.1) + 20/(p - 0.2) in 10 s.
+    for (const Case& c : {Case{0, 0.5f, 0.4f, 136}, Case{5000, 0.3f, 0.1f, 333}}) {
+        SCOPED_TRACE(c.cash);
+        Player p;
+        p.stage = 1;
+        p.cash = c.cash;
+        Game* run = Start(p);
+        // An hour of the once-a-second ramp.
+        for (int s = 0; s < 3600; ++s)
+            run->GameControll(1);
+        EXPECT_EQ(Logic()->nPlaySec, 3600);
+        EXPECT_FLOAT_EQ(run->fMonsterPeriod, c.monsterFloor);
+        EXPECT_FLOAT_EQ(run->fExtraMonsterPeriod, c.extraFloor);
+        // The damage kept growing by 0.1 every 20 s.
+        EXPECT_NEAR(run->fEnemyDamage, (c.cash == 5000 ? 10.0f : 2.0f) + 180 * 0.1f, 0.01f);
+        // The timers were rescheduled at the floored periods.
+        const int before = run->nMonsterCount;
+        SecondsKeepingHouse(10);
+        EXPECT_NEAR(run->nMonsterCount - before, c.madeInTenSeconds, c.madeInTenSeconds * 0.03);
+        NextCase();
+    }
+}
+
+TEST_F(PlayTest, TheRampStepsEveryTwentySecondsOfPlay) {
+    Game* run = Start(1);
+    SecondsKeepingHouse(19.5);
+    EXPECT_FLOAT_EQ(run->fMonsterPeriod, 3.0f);
+    SecondsKeepingHouse(1);
+    EXPECT_EQ(Logic()->nPlaySec, 20);
+    EXPECT_FLOAT_EQ(run->fMonsterPeriod, 2.9f);
+    EXPECT_FLOAT_EQ(run->fEnemyDamage, 2.1f);
+    EXPECT_FLOAT_EQ(run->fExtraMonsterPeriod, 0.7f);
+    SecondsKeepingHouse(40);
+    EXPECT_FLOAT_EQ(run->fMonsterPeriod, 2.7f);
+    EXPECT_FLOAT_EQ(run->fExtraMonsterPeriod, 0.65f);
+}
+
+TEST_F(PlayTest, TheFirstRunOfAPlayerWaitsForItsStoryBeforeAnyTimer) {
+    Player p;
+    p.coins = 0;
+    p.weapon = 0;
+    p.invest = 1;
+    p.games = 0;
+    Game* run = Start(p);
+    EXPECT_FALSE(run->GetStartGameFlag());
+    EXPECT_FALSE(run->isScheduled(&Game::updateGame));
+    EXPECT_FALSE(run->isScheduled(&Game::MakeMonster));
+    ASSERT_FALSE(host.callsOf("AchievementsClear").empty());
+    EXPECT_EQ(host.callsOf("AchievementsClear").back().args, std::vector<std::string>{"1"});
+    Seconds(10);
+    EXPECT_TRUE(run->arZombie.empty());
+    run->FirstStart();
+    EXPECT_TRUE(run->GetStartGameFlag());
+    EXPECT_TRUE(run->isScheduled(&Game::MakeMonster));
+}
+
+TEST_F(PlayTest, AnyOtherPlayerStartsAtOnce) {
+    struct Case {
+        double coins;
+        int weapon, invest;
+    };
+    for (const Case& c : {Case{1, 0, 1}, Case{0, 1, 1}, Case{0, 0, 2}}) {
+        Player p;
+        p.coins = c.coins;
+        p.weapon = c.weapon;
+        p.invest = c.invest;
+        EXPECT_TRUE(Start(p)->GetStartGameFlag());
+        NextCase();
+    }
+}
+
+TEST_F(PlayTest, ASecondSetSchedulerChangesNothing) {
+    Game* run = Start(1);
+    SecondsKeepingHouse(25.1);
+    ASSERT_TRUE(run->bBossOn);
+    run->SetScheduler();
+    EXPECT_TRUE(run->bBossOn);
+    // The timers kept their time: the next zombie comes on its old beat.
+    EXPECT_TRUE(run->isScheduled(&Game::MakeMonster2));
+}
+
+TEST_F(PlayTest, TheSetUpResetsTheRunAndTheSkillFlags) {
+    HeroSkillManager* skills = HeroSkillManager::CreateInstance();
+    skills->bSkillReady = true;
+    skills->bCommandInput = true;
+    skills->bSkillRunning = true;
+    Logic()->dScore = 55;
+    Logic()->bMagicReady = false;
+    Helper()->GetGameHelperData().nGameCount = 4;
+    Game* run = Start(1);
+    EXPECT_FALSE(skills->bSkillReady);
+    EXPECT_FALSE(skills->bCommandInput);
+    EXPECT_FALSE(skills->bSkillRunning);
+    EXPECT_EQ(Logic()->dScore, 0);
+    EXPECT_TRUE(Logic()->bMagicReady);
+    EXPECT_EQ(Helper()->GetGameHelperData().nGameCount, 4); // Apply set 3; the run made it 4
+    EXPECT_GE(run->nGuestEvery, 20);
+    EXPECT_LE(run->nGuestEvery, 49);
+    ASSERT_FALSE(host.callsOf("RecordScore").empty());
+    EXPECT_EQ(host.callsOf("RecordScore").back().args, (std::vector<std::string>{"100", "G"}));
+}
+
+TEST_F(PlayTest, CountersShowCoinsWithCommasKillsAndKeys) {
+    struct Case {
+        double coins;
+        const char* shown;
+    };
+    Game* run = Start(1);
+    for (const Case& c : {Case{999, "999"}, Case{1000, "1,000"}, Case{1234567, "1,234,567"},
+                          Case{999999999, "999,999,999"}}) {
+        Money().nCoin = c.coins;
+        Money().nKey = 12;
+        Logic()->dScore = 345;
+        run->UpdateCounter();
+        EXPECT_EQ(run->pCoinLabel->getString(), c.shown);
+        EXPECT_EQ(run->pKeyLabel->getString(), "12");
+        EXPECT_EQ(run->pScoreLabel->getString(), "345");
+    }
+}
+
+TEST_F(PlayTest, AnEventRunShowsTheTripleGoldNoticeInsteadOfKills) {
+    Player p;
+    p.event = true;
+    Game* run = Start(p);
+    EXPECT_EQ(run->pScoreLabel->getString(), "gold_triple");
+    Logic()->dScore = 7;
+    run->UpdateCounter();
+    EXPECT_EQ(run->pScoreLabel->getString(), "gold_triple");
+}
+
+TEST_F(PlayTest, PauseFreezesTheFieldAndResumeReleasesTheTouchAttack) {
+    Game* run = Start(1);
+    SecondsKeepingHouse(5);
+    ASSERT_FALSE(run->arZombie.empty());
+    Node* zombie = run->arZombie.front().get();
+    run->GamePauseAll();
+    const Point at = zombie->getPosition();
+    const int made = run->nMonsterCount;
+    Seconds(5);
+    EXPECT_EQ(zombie->getPosition(), at);
+    EXPECT_EQ(run->nMonsterCount, made);
+    Logic()->bMagicReady = false;
+    run->GameResumeAll();
+    EXPECT_TRUE(Logic()->bMagicReady);
+    EXPECT_FALSE(run->bPaused);
+    SecondsKeepingHouse(3);
+    EXPECT_GT(run->nMonsterCount, made);
+}
+
+TEST_F(PlayTest, IsZmobieHereCountsTheFieldByStage) {
+    struct Case {
+        int stage;
+        int enemies;
+        bool enough;
+    };
+    for (const Case& c :
+         {Case{1, 3, false}, Case{1, 4, true}, Case{7, 1, false}, Case{7, 2, true}}) {
+        Game* run = Start(c.stage);
+        run->arZombie.clear();
+        for (int i = 0; i < c.enemies; ++i)
+            run->arZombie.emplace_back(Node::create());
+        EXPECT_EQ(run->IsZmobieHere(), c.enough) << c.stage << " " << c.enemies;
+        run->arZombie.clear();
+        NextCase();
+    }
+}
+
+} // namespace
+} // namespace zx::game
