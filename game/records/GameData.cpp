@@ -179,7 +179,7 @@ bool GameData::Batch::Commit() {
     if (state_ != State::Open)
         return state_ == State::Flushed;
     if (refused_) {
-        ZX_LOGE("SaveData: a record of a save of several could not be written; none of them is");
+        ZX_LOGW("SaveData: a record of a save of several could not be written; none of them is");
         Undo();
         return false;
     }
