@@ -11,6 +11,9 @@ struct StoreLinks final {
     static constexpr const char* kGamePage = "https://zumbrelix.app/store";
     // The maker's other titles (the pause panel).
     static constexpr const char* kOtherTitles = "https://zumbrelix.app/games";
+    // The two other titles of ours that the deck's windows promote.
+    static constexpr const char* kPromotedTitle1 = "https://zumbrelix.app/games/undead-tower";
+    static constexpr const char* kPromotedTitle2 = "https://zumbrelix.app/games/ghost-runner";
     // The download link appended to share texts.
     static constexpr const char* kDownLink = "https://zumbrelix.app/zombie_downlink.php";
 };
