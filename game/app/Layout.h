@@ -9,6 +9,9 @@ class Node;
 
 namespace zx::game {
 
+// The brown of texts on the game's cream panels and pink buttons.
+inline constexpr Color3B kPanelTextColour{100, 50, 10};
+
 // Centres child on parent (the child anchored at its bottom-left corner, at
 // half the parent's size less half its own shown size on each axis), moved
 // by shift, and adds it to parent.

@@ -24,8 +24,6 @@ namespace zx::game {
 namespace {
 
 const Color3B kBlack{0, 0, 0};
-// The page's text on its cream paper (the same brown as the popups' buttons).
-const Color3B kPageTextColour{100, 50, 10};
 constexpr float kPageTextSize = 15;
 constexpr Size kPageTextBox{250, 100};
 // Room kept free inside a button around its caption.
@@ -128,17 +126,21 @@ void StoryLayer::CreateStory(const std::string& text, int kind) {
     picture->setOpacity(0);
     picture->runAction(FadeIn::create(1));
 
+    // The end-of-run page's text hangs from the top of its box, clear of the
+    // result row under it.
     const bool endOfRun = text == "guide" && kind == 2;
-    Label* words =
-        Commons::CreateLabel(Commons::GetStringFromKey(name, name), Font(), kPageTextSize,
-                             kPageTextBox, TextHAlignment::Center, TextVAlignment::Center);
+    Label* words = Commons::CreateLabel(Commons::GetStringFromKey(name, name), Font(),
+                                        kPageTextSize, kPageTextBox, TextHAlignment::Center,
+                                        endOfRun ? TextVAlignment::Top : TextVAlignment::Center);
     words->setAnchorPoint({0, 0});
-    words->setColor(kPageTextColour);
+    words->setColor(kPanelTextColour);
     FitLabelToBox(*words);
     words->setPosition(pageSize.width / 2 - kPageTextBox.width / 2, endOfRun ? 85 : 65);
     words->setOpacity(0);
     words->runAction(Sequence::create(DelayTime::create(0.8f), FadeIn::create(1)));
     page->addChild(words);
+    if (endOfRun)
+        AddResultRow(page);
 
     const PageButton what = ButtonFor(text, kind);
     MenuItemImage* button = Commons::CreateMenuItem("Pu_Bt.png", "Pu_Bt_t.png", this, what.action);

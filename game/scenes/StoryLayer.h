@@ -7,6 +7,7 @@
 namespace zx {
 class MenuItem;
 class Ref;
+class Sprite;
 } // namespace zx
 
 namespace zx::game {
@@ -67,6 +68,17 @@ public:
     void GoReview(Ref* sender);
     void GoOtherGames(Ref* sender);
 
+    // --- end-of-run page --------------------------------------------------------------
+    // The score label's decoration: a burst of flowers, and the record badge
+    // when the run set a new record.
+    void GameOverDeco(Node* node);
+    // The bonus has flown to the coin counter: its sound, then the counters.
+    void GoldBonus(Node* node);
+    // The end-of-run bonus: score/100 percent of the run's coins, never negative.
+    static double RunBonus(double score, double runCoins);
+    // "BONUS +2.5%" for a score of 250.
+    static std::string BonusText(double score);
+
     int nIntroPage = 1; // page of the introduction shown next
     // Close action of the page showing: 1 command-window page, 2 skill page,
     // 3 general page, 4 end-of-run page.
@@ -83,6 +95,10 @@ private:
     explicit StoryLayer(ParentScene& parent) : parent_(parent) {}
 
     bool OnPlayScene() const;
+    // The end-of-run page's row: the king and the score, and from a score of
+    // 100 the bonus (added to the wallet at once, flying to the counter); in
+    // an event run the event sign instead.
+    void AddResultRow(Sprite* page);
     // What every page button does first.
     void ClosePage();
     void CoverSoundSwitch();

@@ -20,7 +20,6 @@
 namespace zx::game {
 namespace {
 
-const Color3B kButtonCaption{100, 50, 10};
 const Color3B kMenuCaption{10, 50, 100};
 constexpr int kTagSignInCaption = 40;
 constexpr float kCaptionMargin = 6;
@@ -50,7 +49,7 @@ Label* CaptionLabel(const std::string& text, float size, const Color3B& colour, 
 
 // A caption centred on the button both ways.
 void CentredCaption(Node& button, const std::string& text, float size) {
-    CentreOn(button, *CaptionLabel(text, size, kButtonCaption, button));
+    CentreOn(button, *CaptionLabel(text, size, kPanelTextColour, button));
 }
 
 // A caption of the game-service and cloud menus: centred across, at height 9.

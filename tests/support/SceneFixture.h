@@ -14,8 +14,12 @@
 #include "engine/display/Texture2D.h"
 #include "engine/display/TextureCache.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/DrawingOrder.h"
+#include "engine/scene/Scene.h"
 #include "game/app/Commons.h"
 #include "game/app/GameApp.h"
+#include "game/services/GameHelper.h"
+#include "game/ui/ModalGuard.h"
 #include "host/desktop/DesktopHost.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/ScreenProbe.h"
@@ -38,6 +42,14 @@ protected:
         game::GameApp::InitMangerAll();
         Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGBA8888);
         AudioEngine::getInstance()->setEffectsVolume(1);
+        // Nothing outside the topmost modal panel can be touched.
+        probe.addCover([](const Node* node) -> const Node* {
+            const Node* panel = TopModalPanel();
+            for (const Node* p = node; p && panel; p = p->getParent())
+                if (p == panel)
+                    return nullptr;
+            return panel;
+        });
     }
     void TearDown() override {
         Director::getInstance()->reset(); // the layers leave before the host goes
@@ -53,7 +65,25 @@ protected:
         GameFixture::TearDown();
     }
 
-    TestScene* Run(int kind) { return scene_ = TestScene::Run(kind); }
+    // A new scene of the kind. The game always leaves the pause panel before
+    // a scene changes; a test that left one open has it closed here.
+    // The modal panel on top (the parent of the topmost ModalGuard), or null.
+    static Node* TopModalPanel() {
+        Node* panel = nullptr;
+        forEachInDrawingOrder(Director::getInstance()->getRunningScene(), [&](Node* n) {
+            if (auto* guard = dynamic_cast<game::ModalGuard*>(n); guard && guard->isTopmost())
+                panel = guard->getParent();
+        });
+        return panel;
+    }
+
+    TestScene* Run(int kind) {
+        if (Director::getInstance()->isPaused()) {
+            Director::getInstance()->resume();
+            game::GameHelper::CreateInstance()->bPauseOpen = false;
+        }
+        return scene_ = TestScene::Run(kind);
+    }
     TestScene& scene() const { return *scene_; }
 
     // The desktop host with the built texts of language (and fonts that

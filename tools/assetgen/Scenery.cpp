@@ -477,6 +477,26 @@ void groundLayer(cairo_t* cr, const PictureRecipe& r, const Theme& t, double top
             cairo_fill(cr);
         }
     }
+    if (theme == "swamp") {
+        // dark pools with lily pads off the path
+        Scatter pools(nameSeed(r.name) + 3);
+        for (int i = 0; i < 6; ++i) {
+            const double x = pools.range(10, W - 10);
+            const double y =
+                i % 2 ? pools.range(laneLow + 14, H - 10) : pools.range(top + 8, laneTop - 6);
+            if (y < top + 6 || y > H - 4) {
+                continue;
+            }
+            const double rx = pools.range(14, 26);
+            ellipsePath(cr, x, y, rx, rx * 0.28);
+            fillShape(cr, rgb("#2f4a44"), 0.2);
+            ellipsePath(cr, x - rx * 0.3, y - rx * 0.06, rx * 0.5, rx * 0.08);
+            setColor(cr, withAlpha(rgb("#9fc0a8"), 0.5));
+            cairo_fill(cr);
+            ellipsePath(cr, x + rx * 0.35, y + rx * 0.02, rx * 0.22, rx * 0.09);
+            fillShape(cr, rgb("#5f9a4a"), 0.1);
+        }
+    }
     Scatter s(nameSeed(r.name));
     for (int i = 0; i < 60; ++i) {
         const double x = s.range(0, W), y = s.range(top + 6, H);

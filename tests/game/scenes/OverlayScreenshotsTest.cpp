@@ -3,6 +3,7 @@
 // (every text inside the screen and its panel, no text over a button it does
 // not belong to, Hangul drawn with a font that has it).
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,13 +13,10 @@
 #include "engine/display/Label.h"
 #include "engine/display/Sprite.h"
 #include "engine/input/MenuItem.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/DrawingOrder.h"
-#include "engine/scene/Scene.h"
 #include "game/app/Commons.h"
+#include "game/play/GameLogicManager.h"
 #include "game/progression/MoneyManager.h"
 #include "game/scenes/StoryLayer.h"
-#include "game/ui/ModalGuard.h"
 #include "tests/support/LayoutChecks.h"
 #include "tests/support/SceneFixture.h"
 
@@ -32,6 +30,35 @@ using test::Inside;
 using test::IsUnder;
 using test::Overlap;
 
+// Two texts one above the other may share the room their boxes keep above and
+// below the letters (about a fifth of the height each side): they collide when
+// more than two fifths of the smaller one's height overlaps.
+bool TextsCollide(const Rect& a, const Rect& b) {
+    if (!Overlap(a, b))
+        return false;
+    const float shared = std::min(a.getMaxY(), b.getMaxY()) - std::max(a.getMinY(), b.getMinY());
+    return shared > 0.4f * std::min(a.size.height, b.size.height);
+}
+
+// Where a label's lines are: a boxed label's text takes only part of its box.
+Rect InkBox(const Label* label) {
+    const Rect box = ScreenProbe::worldBox(label);
+    const Size dims = label->getDimensions();
+    if (dims.height <= 0)
+        return box;
+    const Label* lines =
+        Label::create(label->getString(), label->getFontName(), label->getFontSize(),
+                      {dims.width, 0}, label->getHorizontalAlignment());
+    const float scale = box.size.height / dims.height;
+    const float h = lines->getContentSize().height * scale;
+    float y = box.getMinY() + (box.size.height - h) / 2;
+    if (label->getVerticalAlignment() == TextVAlignment::Top)
+        y = box.getMaxY() - h;
+    else if (label->getVerticalAlignment() == TextVAlignment::Bottom)
+        y = box.getMinY();
+    return Rect(box.getMinX(), y, box.size.width, h);
+}
+
 struct Shot {
     const char* name;
     int sceneKind;
@@ -41,24 +68,14 @@ struct Shot {
 class OverlayScreenshots : public test::SceneFixture,
                            public ::testing::WithParamInterface<const char*> {
 protected:
-    // The panel on top: the parent of the topmost modal guard.
-    Node* TopPanel() const {
-        Node* panel = nullptr;
-        forEachInDrawingOrder(Director::getInstance()->getRunningScene(), [&](Node* n) {
-            if (auto* guard = dynamic_cast<ModalGuard*>(n); guard && guard->isTopmost())
-                panel = guard->getParent();
-        });
-        return panel;
-    }
-
     void CheckLayout(const std::string& shot) {
         const Rect screen(0, 0, 320, 534);
-        Node* panel = TopPanel();
+        Node* panel = TopModalPanel();
         const std::vector<MenuItem*> buttons = probe.menuItems(panel);
         for (Label* label : probe.labels(panel)) {
             if (!probe.isSeen(label) || label->getString().empty())
                 continue;
-            const Rect box = ScreenProbe::worldBox(label);
+            const Rect box = InkBox(label);
             const std::string what = shot + ": " + ScreenProbe::describe(label);
             EXPECT_TRUE(Inside(box, screen)) << what << " runs off the screen";
             if (panel) {
@@ -69,6 +86,13 @@ protected:
                 if (!IsUnder(label, button)) {
                     EXPECT_FALSE(Overlap(box, ScreenProbe::worldBox(button)))
                         << what << " lies over " << ScreenProbe::describe(button);
+                }
+            }
+            for (Label* other : probe.labels(panel)) {
+                if (other != label && !other->getString().empty() && probe.isSeen(other) &&
+                    !IsUnder(other, label) && !IsUnder(label, other)) {
+                    EXPECT_FALSE(TextsCollide(box, InkBox(other)))
+                        << what << " lies over " << ScreenProbe::describe(other);
                 }
             }
             if (HasNonAscii(label->getString())) {
@@ -91,6 +115,18 @@ TEST_P(OverlayScreenshots, EachOverlayLaysOutItsTextsInsideItsPanel) {
         {"game_service_menu", test::TestScene::kPlay,
          [](test::TestScene& s) { s.AndroidGamePopup(); }},
         {"cloud_menu", test::TestScene::kTitle, [](test::TestScene& s) { s.CloudPopup(); }},
+        {"end_of_run", test::TestScene::kPlay,
+         [](test::TestScene& s) {
+             GameLogicManager::CreateInstance()->dScore = 250;
+             GameLogicManager::CreateInstance()->dRunCoin = 1000;
+             s.CreateStory("guide", 2);
+         }},
+        {"end_of_run_big_bonus", test::TestScene::kPlay,
+         [](test::TestScene& s) {
+             GameLogicManager::CreateInstance()->dScore = 10000;
+             GameLogicManager::CreateInstance()->dRunCoin = 1234567;
+             s.CreateStory("guide", 2);
+         }},
         {"coin_counter", test::TestScene::kPlay,
          [](test::TestScene& s) {
              MoneyManager::CreateInstance()->GetMoneyData().nCoin = 999999999;

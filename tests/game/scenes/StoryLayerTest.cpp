@@ -1,5 +1,7 @@
 #include "game/scenes/StoryLayer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -7,11 +9,15 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/display/Label.h"
+#include "engine/display/ParticleSystem.h"
 #include "engine/display/Sprite.h"
 #include "engine/input/MenuItem.h"
 #include "engine/scene/Director.h"
+#include "game/app/Commons.h"
 #include "game/app/StoreLinks.h"
+#include "game/play/GameLogicManager.h"
 #include "game/progression/HeroSkillManager.h"
+#include "game/progression/MoneyManager.h"
 #include "game/services/GameHelper.h"
 #include "tests/support/SceneFixture.h"
 
@@ -242,6 +248,118 @@ TEST_F(StoryLayerTest, TheStoreLinksOpenTheirPagesAndTheReviewLinkEndsThePrompt)
     EXPECT_EQ(opened[1].args, std::vector<std::string>{StoreLinks::kOtherTitles});
     EXPECT_TRUE(Helper().GetGameHelperData().bReview);
     EXPECT_TRUE(Helper().bPauseOpen) << "the panel stays open";
+}
+
+// What the end-of-run page shows and pays, from the run's score and coins.
+TEST_F(StoryLayerTest, TheEndOfRunPagePaysTheScoreAsAPercentOfTheRunsCoins) {
+    struct Case {
+        double score, runCoins;
+        const char* bonus; // null: no bonus at all
+        const char* percent;
+        double paid;
+    };
+    const Case cases[] = {
+        {250, 1000, "25", "BONUS +2.5%", 25},
+        {100, 300, "3", "BONUS +1%", 3},
+        {150, 1001, "15", "BONUS +1.5%", 15.015},
+        {10000, 1234567, "1,234,567", "BONUS +100%", 1234567},
+        {99, 1000, nullptr, nullptr, 0},
+        {0, 0, nullptr, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string what = "score " + Commons::DoubleToString(c.score);
+        Run(test::TestScene::kPlay);
+        GameLogicManager& run = *GameLogicManager::CreateInstance();
+        run.dScore = c.score;
+        run.dRunCoin = c.runCoins;
+        Helper().bDogMode = false;
+        MoneyData& wallet = MoneyManager::CreateInstance()->GetMoneyData();
+        wallet.nCoin = 100;
+        scene().CreateStory("guide", 2);
+        EXPECT_DOUBLE_EQ(wallet.nCoin, 100 + c.paid) << what << ": paid at once";
+        Seconds(3);
+        Node* page = probe.withPicture("StoryPopupBg.png");
+        ASSERT_NE(page, nullptr);
+        Node* king = probe.withPicture("ZombieKing.png");
+        Label* score = probe.withText(Commons::DoubleToString(c.score));
+        ASSERT_NE(king, nullptr) << what;
+        ASSERT_NE(score, nullptr) << what;
+        EXPECT_TRUE(probe.isSeen(king)) << what << ": " << probe.whyUnseen(king);
+        EXPECT_TRUE(probe.isSeen(score)) << what << ": " << probe.whyUnseen(score);
+        int pockets = 0;
+        for (const auto& child : page->getChildren())
+            pockets += child->getPictureName() == "Money_pocket.png";
+        EXPECT_EQ(pockets, c.bonus ? 1 : 0) << what;
+        EXPECT_EQ(scene().Count("UpdateCounter"), c.bonus ? 1 : 0)
+            << what << ": the counters are redrawn when the bonus lands";
+        if (!c.bonus)
+            continue;
+        Label* bonus = probe.withText(c.bonus);
+        Label* percent = probe.withText(c.percent);
+        ASSERT_NE(bonus, nullptr) << what;
+        ASSERT_NE(percent, nullptr) << what;
+        EXPECT_TRUE(probe.isSeen(bonus)) << probe.whyUnseen(bonus);
+        EXPECT_TRUE(probe.isSeen(percent)) << probe.whyUnseen(percent);
+
+        // The row, centred on the page: king, score, pocket, bonus (the
+        // percent above it; the wider of the two ends the row).
+        const float kingWidth = king->getContentSize().width * 0.85f;
+        const float tail = std::max(bonus->getContentSize().width, percent->getContentSize().width);
+        const float total = 5 + kingWidth + score->getContentSize().width + 5 + 30 + 5 + tail;
+        const float x = std::floor(page->getContentSize().width / 2 - total / 2);
+        EXPECT_EQ(king->getPosition(), Point(x, 74)) << what;
+        EXPECT_EQ(score->getPosition(), Point(x + kingWidth + 5, 74)) << what;
+        const float afterPocket =
+            score->getPositionX() + score->getContentSize().width + 5 + 30 + 5;
+        EXPECT_EQ(bonus->getPosition(), Point(afterPocket, 72)) << what;
+        EXPECT_EQ(percent->getPosition(), Point(afterPocket, 90)) << what;
+    }
+}
+
+TEST_F(StoryLayerTest, AnEventRunEndsWithTheEventSignAndNoBonus) {
+    Run(test::TestScene::kPlay);
+    GameLogicManager::CreateInstance()->dScore = 500;
+    GameLogicManager::CreateInstance()->dRunCoin = 1000;
+    Helper().bDogMode = true;
+    MoneyManager::CreateInstance()->GetMoneyData().nCoin = 7;
+    scene().CreateStory("guide", 2);
+    Seconds(3);
+    Node* sign = probe.withPicture("Event.png");
+    ASSERT_NE(sign, nullptr);
+    EXPECT_TRUE(probe.isSeen(sign));
+    EXPECT_GT(sign->numberOfRunningActions(), 0u) << "it blinks";
+    EXPECT_NE(probe.withPicture("Money_pocket.png"), nullptr);
+    EXPECT_EQ(probe.withPicture("ZombieKing.png"), nullptr);
+    EXPECT_EQ(MoneyManager::CreateInstance()->GetMoneyData().nCoin, 7);
+}
+
+TEST_F(StoryLayerTest, ANewRecordIsCelebratedWithABadgeAndABiggerBurst) {
+    for (const bool record : {true, false}) {
+        Run(test::TestScene::kPlay);
+        GameLogicManager::CreateInstance()->dScore = 42;
+        GameLogicManager::CreateInstance()->bNewRecord = record;
+        Helper().bDogMode = false;
+        scene().CreateStory("guide", 2);
+        Seconds(1.1); // the score label has just been decorated
+        Label* score = probe.withText("42");
+        ASSERT_NE(score, nullptr);
+        ParticleSystem* flowers = nullptr;
+        for (const auto& child : score->getChildren())
+            if (auto* p = dynamic_cast<ParticleSystem*>(child.get()))
+                flowers = p;
+        ASSERT_NE(flowers, nullptr) << record;
+        EXPECT_EQ(flowers->getScale(), record ? 2.0f : 1.0f);
+        EXPECT_FLOAT_EQ(flowers->getLife(), record ? 1.0f : 0.5f);
+        Node* best = score->getChildByTag(StoryLayer::kTagBest);
+        EXPECT_EQ(best != nullptr, record);
+        if (best) {
+            EXPECT_EQ(best->getPictureName(), "Best.png");
+            EXPECT_GT(best->getOpacity(), 0) << "fading in";
+        }
+        Seconds(3);
+        for (const auto& child : score->getChildren())
+            EXPECT_EQ(dynamic_cast<ParticleSystem*>(child.get()), nullptr) << "the burst is over";
+    }
 }
 
 } // namespace

@@ -88,7 +88,8 @@ TEST_F(ModalGuardTest, NoTouchReachesTheSceneBehindAModalPanel) {
     EXPECT_EQ(sceneTaps, 0);
     EXPECT_EQ(target->taps, 0) << "the list's button under the popup";
     EXPECT_EQ(field->began, 0) << "the play field";
-    EXPECT_TRUE(probe.isSeen(before)) << "drawn above the popup, and still it hears nothing";
+    EXPECT_NE(probe.whyUnseen(before).find("is behind \"PopupBg.png\""), std::string::npos)
+        << "drawn above the popup, yet out of reach: " << probe.whyUnseen(before);
 
     ASSERT_TRUE(probe.tap(probe.menuItem("OK")));
     EXPECT_FALSE(Helper().bPopupOpen);
