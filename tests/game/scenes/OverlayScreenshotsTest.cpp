@@ -23,12 +23,11 @@
 namespace zx::game {
 namespace {
 
-using test::ScreenProbe;
-
 using test::HasNonAscii;
 using test::Inside;
 using test::IsUnder;
 using test::Overlap;
+using test::ScreenProbe;
 
 // Two texts one above the other may share the room their boxes keep above and
 // below the letters (about a fifth of the height each side): they collide when
