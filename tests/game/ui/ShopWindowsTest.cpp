@@ -138,9 +138,10 @@ TEST_F(ShopWindowsTest, ABalanceEqualToThePriceLightsTheBadgeButDoesNotBuy) {
     ASSERT_TRUE(TapRow(buy));
     EXPECT_EQ(scene().Calls(), Calls{"ShowPopup need_coin_title"});
     EXPECT_TRUE(Helper().bPopupOpen);
-    // A second tap lands on the popup, not on the row.
+    // A second tap where the button is lands on the popup, not on the row.
     scene().ClearCalls();
-    probe.tap(buy);
+    const Rect shown = ScreenProbe::visibleBox(buy);
+    probe.tapAt({shown.getMidX(), shown.getMidY()});
     EXPECT_EQ(scene().Calls(), Calls{});
 }
 
