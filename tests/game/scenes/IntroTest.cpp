@@ -361,7 +361,7 @@ TEST_F(IntroTest, ReturningFromRunsOpensTheMapAndOffersTheReviewOnceOnTheSecondR
     for (int visit = 1; visit <= 6; ++visit) {
         Intro& title = OnMap();
         EXPECT_EQ(probe.withPicture("Logo.png"), nullptr) << "visit " << visit;
-        EXPECT_TRUE(ShowsPicture("Map_Bg.png")) << "visit " << visit;
+        EXPECT_NE(probe.withPicture("Map_Bg.png"), nullptr) << "visit " << visit;
         EXPECT_EQ(AdManager::CreateInstance()->nTitleVisitCount, visit);
         Seconds(0.5);
         EXPECT_EQ(Shows("review"), visit == 2) << "visit " << visit;
