@@ -112,6 +112,26 @@ protected:
     }
     game::Game* game() const { return game_.get(); }
 
+    // A run in which nothing spawns (and, unless asked, the guns hold
+    // fire), so a test sets the field itself.
+    game::Game* QuietStart(const Player& p, bool guns = true) {
+        using game::Game;
+        Game* run = Start(p);
+        for (auto timer :
+             {&Game::MakeMonster, &Game::MakeMonster2, &Game::MakeMonster3, &Game::MakeMonster4,
+              &Game::MakeDog2, &Game::MakeBoss, &Game::SetRushMode, &Game::SetDogMode})
+            run->unschedule(timer);
+        run->unschedule(static_cast<void (Game::*)(float)>(&Game::MakeDog));
+        if (!guns)
+            run->unschedule(&Game::ShootGun);
+        return run;
+    }
+    game::Game* QuietStart(int stage = 1, bool guns = true) {
+        Player p;
+        p.stage = stage;
+        return QuietStart(p, guns);
+    }
+
     // --- time ------------------------------------------------------------------------
     static void Frames(int n) {
         for (int i = 0; i < n; ++i)
@@ -149,6 +169,17 @@ protected:
         return found;
     }
     std::size_t CountTagged(int tag) const { return ChildrenTagged(tag).size(); }
+    // The play layer's children made from a picture.
+    std::vector<Node*> ChildrenWithPicture(const std::string& picture) const {
+        std::vector<Node*> found;
+        for (const auto& child : game_->getChildren())
+            if (child->getPictureName() == picture)
+                found.push_back(child.get());
+        return found;
+    }
+    std::size_t CountPicture(const std::string& picture) const {
+        return ChildrenWithPicture(picture).size();
+    }
 
     // An enemy standing still at a point: made by the game's own maker, then
     // stopped where the test wants it.
