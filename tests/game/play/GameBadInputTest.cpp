@@ -32,9 +32,10 @@ TEST_F(BadInputTest, TouchesFarOutsideTheFieldFireHarmlessly) {
     Game* run = QuietStart(1, false);
     for (Point at : {Point(-1000, -1000), Point(5000, 5000), Point(160, 1e7f), Point(-0.0f, 534)}) {
         probe.tapAt(at);
-        Frames(15);
+        EXPECT_EQ(Missiles(), 1u);
+        Seconds(1.1);
+        EXPECT_EQ(Missiles(), 0u);
     }
-    EXPECT_EQ(Missiles(), 4u);
     Seconds(1.5);
     EXPECT_TRUE(run->arShot.empty());
 }
