@@ -251,7 +251,7 @@ TEST_F(HitsTest, ABossKilledByASkillLeavesTheField) {
     Player p;
     p.weapon = 6; // one counted hit
     Game* run = QuietStart(p, false);
-    Sprite* boss = StandingBoss();
+    RefPtr<Sprite> boss = StandingBoss();
     Sprite* skill = StandingShot(CentreOf(boss), kTagSkillObject);
     Frames(1);
     EXPECT_TRUE(run->bBossDying);
@@ -260,6 +260,7 @@ TEST_F(HitsTest, ABossKilledByASkillLeavesTheField) {
     run->arShot.clear();
     Seconds(1.1);
     EXPECT_EQ(boss->getParent(), nullptr);
+    EXPECT_FALSE(run->pBoss);
     EXPECT_FALSE(run->bBossOn);
     EXPECT_EQ(CountTagged(kTagBoss) + CountTagged(kTagBossStruck), 0u);
     run->MakeBoss(0);

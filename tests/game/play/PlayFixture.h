@@ -55,6 +55,7 @@ protected:
         game::GameApp::InitMangerAll();
     }
     void TearDown() override {
+        made_.clear();
         game_ = nullptr;
         scene_ = nullptr;
         GameFixture::TearDown();
@@ -182,12 +183,14 @@ protected:
     }
 
     // An enemy standing still at a point: made by the game's own maker, then
-    // stopped where the test wants it.
+    // stopped where the test wants it. What these makers return stays alive
+    // until the case ends, so a test may look at it after it left the field.
     Sprite* StandingZombie(Point at, int lane = 1) {
         game_->MakeMonsters(lane);
         auto* zombie = dynamic_cast<Sprite*>(game_->arZombie.back().get());
         zombie->stopAllActions();
         zombie->setPosition(at);
+        made_.emplace_back(zombie);
         return zombie;
     }
     // A projectile of the player's side with the tag, standing at a point.
@@ -198,6 +201,7 @@ protected:
         shot->setTag(tag);
         game_->addChild(shot, 4);
         game_->arShot.emplace_back(shot);
+        made_.emplace_back(shot);
         return shot;
     }
 
@@ -206,6 +210,7 @@ protected:
 
 private:
     Log::Sink previousSink_;
+    std::vector<RefPtr<Node>> made_;
     RefPtr<Scene> scene_;
     RefPtr<game::Game> game_;
 };
