@@ -7,6 +7,7 @@
 #include <SDL_ttf.h>
 
 #include "engine/base/Log.h"
+#include "engine/display/TextShaper.h"
 #include "engine/platform/FileUtils.h"
 
 namespace zx {
@@ -42,14 +43,15 @@ FontCache* FontCache::getInstance() {
     return cache;
 }
 
+FontCache::FontCache() = default;
+FontCache::~FontCache() = default;
+
 void FontCache::reset() {
-    for (auto& [key, f] : fonts_)
-        if (f)
-            TTF_CloseFont(f);
-    fonts_.clear();
+    faces_.clear();
+    shapers_.clear();
     table_.clear();
     fallbacks_.clear();
-    warned_.clear();
+    resolved_.clear();
     tableLoaded_ = false;
 }
 
@@ -90,21 +92,23 @@ void FontCache::loadTable() {
             fallbacks_.emplace_back(f);
 }
 
-std::string FontCache::fileForFamily(const std::string& family) {
+const std::string& FontCache::fileForFamily(const std::string& family) {
     if (!tableLoaded_)
         loadTable();
+    if (auto it = resolved_.find(family); it != resolved_.end())
+        return it->second;
+    std::string& file = resolved_[family];
     for (const auto& [name, path] : table_)
         if (name == family)
-            return path;
+            return file = path;
     if (looksLikeFontFile(family)) {
-        const std::string full = FileUtils::getInstance()->fullPathForFilename(family);
-        if (!full.empty())
-            return full;
+        file = FileUtils::getInstance()->fullPathForFilename(family);
+        if (!file.empty())
+            return file;
     }
-    const std::string fallback = table_.empty() ? kDefaultFontFile : table_.front().second;
-    if (warned_.insert(family).second)
-        ZX_LOGW("FontCache: unknown font \"%s\", using %s", family.c_str(), fallback.c_str());
-    return fallback;
+    file = table_.empty() ? kDefaultFontFile : table_.front().second;
+    ZX_LOGW("FontCache: unknown font \"%s\", using %s", family.c_str(), file.c_str());
+    return file;
 }
 
 const std::vector<std::string>& FontCache::fallbackFiles() {
@@ -113,19 +117,25 @@ const std::vector<std::string>& FontCache::fallbackFiles() {
     return fallbacks_;
 }
 
-TTF_Font* FontCache::font(const std::string& file, int pixelSize) {
-    if (file.empty() || pixelSize <= 0 || !ensureTtf())
+FontFace* FontCache::face(const std::string& file, int pixelSize, int outline) {
+    if (file.empty() || pixelSize <= 0 || outline < 0 || !ensureTtf())
         return nullptr;
-    const auto key = std::make_pair(file, pixelSize);
-    if (auto it = fonts_.find(key); it != fonts_.end())
-        return it->second;
+    if (auto it = faces_.find(std::make_tuple(std::string_view(file), pixelSize, outline));
+        it != faces_.end())
+        return it->second.get();
+    // A failure is remembered as a null entry, so it is logged once.
+    std::unique_ptr<FontFace>& entry = faces_[std::make_tuple(file, pixelSize, outline)];
     TTF_Font* f = TTF_OpenFont(file.c_str(), pixelSize);
     if (!f) {
-        // Logged once: the failure is remembered as a null entry.
         ZX_LOGE("FontCache: cannot open %s at %d px: %s", file.c_str(), pixelSize, TTF_GetError());
+        return nullptr;
     }
-    fonts_[key] = f;
-    return f;
+    TTF_SetFontOutline(f, outline);
+    std::unique_ptr<TextShaper>& shaper = shapers_[std::make_pair(file, pixelSize)];
+    if (!shaper)
+        shaper = TextShaper::open(file, pixelSize);
+    entry.reset(new FontFace(f, outline, shaper.get()));
+    return entry.get();
 }
 
 } // namespace zx

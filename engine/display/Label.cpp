@@ -1,14 +1,13 @@
 #include "engine/display/Label.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-
 #include "engine/base/Log.h"
+#include "engine/base/Utf8.h"
 #include "engine/display/FontCache.h"
 #include "engine/scene/Director.h"
 
@@ -17,143 +16,261 @@ namespace {
 
 constexpr float kMaxFontPoints = 400;
 
-// Code points of UTF-8 text; a broken sequence reads as U+FFFD.
-std::vector<std::uint32_t> codePoints(const std::string& s) {
-    std::vector<std::uint32_t> out;
-    for (std::size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-        if (extra < 0 || i + static_cast<std::size_t>(extra) >= s.size() + (extra == 0)) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        std::uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            const auto d = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-            if ((d & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
-            cp = (cp << 6) | (d & 0x3F);
-        }
-        out.push_back(ok ? cp : 0xFFFD);
-        i += ok ? static_cast<std::size_t>(extra) + 1 : 1;
-    }
-    return out;
-}
+// Label pictures are RGBA bytes handled a pixel (four bytes) at a time.
+static_assert(std::endian::native == std::endian::little, "RGBA pixels as little-endian words");
 
-// The byte length of the UTF-8 character starting at s[i].
-std::size_t charLength(const std::string& s, std::size_t i) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-    return std::min(n, s.size() - i);
-}
-
-bool providesAll(TTF_Font* font, const std::vector<std::uint32_t>& cps) {
-    for (std::uint32_t cp : cps)
-        if (cp > 0x20 && cp != 0xFFFD && !TTF_GlyphIsProvided32(font, cp))
+bool providesAll(const FontFace& face, std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const char32_t cp = decodeUtf8(text, i);
+        if (cp > 0x20 && cp != kReplacementCharacter && !face.providesGlyph(cp))
             return false;
+    }
     return true;
 }
 
-int textWidth(TTF_Font* font, const std::string& s) {
-    if (s.empty())
-        return 0;
-    int w = 0, h = 0;
-    if (TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0)
-        return 0;
-    return w;
+// The picture a label is drawn into: its pixels, and for each row the span
+// already drawn on (the rest of a row is still transparent black).
+struct Canvas {
+    std::uint8_t* pixels;
+    int pitch, width, height;
+    std::vector<int>& drawnFrom;
+    std::vector<int>& drawnTo;
+};
+
+// Straight-alpha "over" of a colour at coverage sa onto a pixel that already
+// has some, computed as labels always have (in floats, rounded half away
+// from zero), so the same text keeps the same pixels. Labels blend thousands of such pixels with
+// few distinct inputs (an outline's colour under the text's edges), so results are kept per (source
+// alpha, destination alpha) while the colours stay.
+class OverBlend {
+public:
+    void setSource(Color3B color) {
+        if (!(color == source_)) {
+            source_ = color;
+            forget();
+        }
+    }
+    void apply(std::uint8_t* dp, std::uint8_t sa) {
+        const std::uint32_t below = dp[0] | dp[1] << 8 | dp[2] << 16;
+        if (below != below_) {
+            below_ = below;
+            forget();
+        }
+        const std::size_t key = static_cast<std::size_t>(sa) << 8 | dp[3];
+        if (stamps_[key] != generation_) {
+            stamps_[key] = generation_;
+            results_[key] = blend(dp, sa);
+        }
+        const std::uint32_t r = results_[key];
+        dp[0] = static_cast<std::uint8_t>(r);
+        dp[1] = static_cast<std::uint8_t>(r >> 8);
+        dp[2] = static_cast<std::uint8_t>(r >> 16);
+        dp[3] = static_cast<std::uint8_t>(r >> 24);
+    }
+
+private:
+    void forget() {
+        if (++generation_ == 0) {
+            std::fill(stamps_.begin(), stamps_.end(), 0);
+            generation_ = 1;
+        }
+    }
+    // Half away from zero for the non-negative values here (exact: a float
+    // plus one half is exact in a double).
+    static std::uint32_t roundHalfUp(float v) {
+        return static_cast<std::uint32_t>(static_cast<double>(v) + 0.5);
+    }
+    std::uint32_t blend(const std::uint8_t* dp, std::uint8_t a) const {
+        const std::uint8_t sp[3] = {source_.r, source_.g, source_.b};
+        const float sa = a / 255.0f;
+        const float da = dp[3] / 255.0f;
+        const float oa = sa + da * (1 - sa);
+        std::uint32_t out = roundHalfUp(oa * 255) << 24;
+        for (int k = 0; k < 3; ++k)
+            out |= roundHalfUp((sp[k] * sa + dp[k] * da * (1 - sa)) / oa) << (8 * k);
+        return out;
+    }
+
+    Color3B source_;
+    std::uint32_t below_ = 0;
+    std::uint32_t generation_ = 1;
+    std::vector<std::uint32_t> stamps_ = std::vector<std::uint32_t>(1 << 16, 0);
+    std::vector<std::uint32_t> results_ = std::vector<std::uint32_t>(1 << 16, 0);
+};
+
+// Lines of a label being drawn, kept between renders so that redrawing a
+// label allocates nothing once the buffers have grown (labels are drawn on
+// the main thread, one at a time).
+struct Lines {
+    std::vector<std::string> text;
+    std::vector<int> widths;
+    std::size_t count = 0;
+    std::string current, candidate;
+    LineCoverage coverage;
+    std::vector<int> drawnFrom, drawnTo;
+    OverBlend blend;
+
+    void clear() { count = 0; }
+    void add(std::string_view line) {
+        if (count == text.size())
+            text.emplace_back();
+        text[count++].assign(line);
+    }
+};
+
+Lines& scratch() {
+    static Lines* lines = new Lines();
+    return *lines;
 }
 
 // Greedy word wrap of one paragraph into lines no wider than maxWidth
 // pixels; a word wider than the line is broken between characters.
-void wrapParagraph(TTF_Font* font, const std::string& paragraph, int maxWidth,
-                   std::vector<std::string>& lines) {
+void wrapParagraph(FontFace& face, std::string_view paragraph, int maxWidth, Lines& lines) {
     if (maxWidth <= 0) {
-        lines.push_back(paragraph);
+        lines.add(paragraph);
         return;
     }
-    std::string current;
-    auto pushWord = [&](const std::string& word) {
-        const std::string candidate = current.empty() ? word : current + " " + word;
-        if (textWidth(font, candidate) <= maxWidth) {
-            current = candidate;
+    std::string& current = lines.current;
+    std::string& candidate = lines.candidate;
+    current.clear();
+    auto pushWord = [&](std::string_view word) {
+        candidate.assign(current);
+        if (!candidate.empty())
+            candidate += ' ';
+        candidate.append(word);
+        if (face.measureLine(candidate) <= maxWidth) {
+            current.swap(candidate);
             return;
         }
         if (!current.empty()) {
-            lines.push_back(current);
+            lines.add(current);
             current.clear();
         }
-        if (textWidth(font, word) <= maxWidth) {
-            current = word;
+        if (face.measureLine(word) <= maxWidth) {
+            current.assign(word);
             return;
         }
         for (std::size_t i = 0; i < word.size();) {
-            const std::size_t n = charLength(word, i);
-            const std::string next = current + word.substr(i, n);
-            if (!current.empty() && textWidth(font, next) > maxWidth) {
-                lines.push_back(current);
-                current = word.substr(i, n);
+            const std::size_t from = i;
+            decodeUtf8(word, i);
+            const std::string_view character = word.substr(from, i - from);
+            candidate.assign(current);
+            candidate.append(character);
+            if (!current.empty() && face.measureLine(candidate) > maxWidth) {
+                lines.add(current);
+                current.assign(character);
             } else {
-                current = next;
+                current.swap(candidate);
             }
-            i += n;
         }
     };
     std::size_t start = 0;
     while (start <= paragraph.size()) {
         std::size_t space = paragraph.find(' ', start);
-        if (space == std::string::npos)
+        if (space == std::string_view::npos)
             space = paragraph.size();
         if (space > start)
             pushWord(paragraph.substr(start, space - start));
         start = space + 1;
     }
-    lines.push_back(current);
+    lines.add(current);
 }
 
-// Straight-alpha "over" of src onto dst at (x, y); both RGBA32.
-void compositeOver(SDL_Surface* dst, SDL_Surface* src, int x, int y) {
-    for (int sy = 0; sy < src->h; ++sy) {
-        const int dy = y + sy;
-        if (dy < 0 || dy >= dst->h)
-            continue;
-        const auto* s = static_cast<const std::uint8_t*>(src->pixels) + sy * src->pitch;
-        auto* d = static_cast<std::uint8_t*>(dst->pixels) + dy * dst->pitch;
-        for (int sx = 0; sx < src->w; ++sx) {
-            const int dx = x + sx;
-            if (dx < 0 || dx >= dst->w)
-                continue;
-            const std::uint8_t* sp = s + sx * 4;
-            std::uint8_t* dp = d + dx * 4;
-            const float sa = sp[3] / 255.0f;
-            if (sa <= 0)
-                continue;
-            const float da = dp[3] / 255.0f;
-            const float oa = sa + da * (1 - sa);
-            for (int k = 0; k < 3; ++k)
-                dp[k] = static_cast<std::uint8_t>(
-                    std::lround((sp[k] * sa + dp[k] * da * (1 - sa)) / oa));
-            dp[3] = static_cast<std::uint8_t>(std::lround(oa * 255));
+// A row of coverage in one colour onto transparent black pixels (which stay
+// so where the coverage is 0). Branch-free, in blocks of a fixed length so
+// that the compiler vectorises it.
+void copyInto(std::uint32_t* __restrict dst, const std::uint8_t* __restrict coverage, int n,
+              std::uint32_t colour) {
+    auto one = [colour](std::uint32_t a) {
+        return (colour | a << 24) & (0u - static_cast<std::uint32_t>(a != 0));
+    };
+    constexpr int kBlock = 16;
+    int i = 0;
+    for (; i + kBlock <= n; i += kBlock)
+        for (int k = 0; k < kBlock; ++k)
+            dst[i + k] = one(coverage[i + k]);
+    for (; i < n; ++i)
+        dst[i] = one(coverage[i]);
+}
+
+// A row of coverage in one colour over pixels that may hold some already.
+// Most pixels need no blend: no coverage keeps the pixel, full coverage or
+// nothing below gives the colour itself (exactly what the blend gives);
+// those are done a block at a time without branches, and only the pixels
+// where both have some go through the blend.
+void overInto(std::uint32_t* __restrict dst, const std::uint8_t* __restrict coverage, int n,
+              std::uint32_t colour, OverBlend& blend) {
+    auto needsBlend = [](std::uint32_t a, std::uint32_t below) {
+        return a != 0 && a != 255 && (below >> 24) != 0;
+    };
+    auto simple = [&](std::uint32_t a, std::uint32_t below) {
+        const bool take = a != 0 && !needsBlend(a, below);
+        return take ? (colour | a << 24) : below;
+    };
+    auto blendPixel = [&](int i) {
+        blend.apply(reinterpret_cast<std::uint8_t*>(dst + i), coverage[i]);
+    };
+    constexpr int kBlock = 16;
+    int i = 0;
+    for (; i + kBlock <= n; i += kBlock) {
+        bool blended[kBlock];
+        bool any = false;
+        for (int k = 0; k < kBlock; ++k) {
+            const std::uint32_t a = coverage[i + k], below = dst[i + k];
+            blended[k] = needsBlend(a, below);
+            any |= blended[k];
+            dst[i + k] = simple(a, below);
         }
+        if (any)
+            for (int k = 0; k < kBlock; ++k)
+                if (blended[k])
+                    blendPixel(i + k);
+    }
+    for (; i < n; ++i) {
+        if (needsBlend(coverage[i], dst[i]))
+            blendPixel(i);
+        else
+            dst[i] = simple(coverage[i], dst[i]);
     }
 }
 
-void drawLine(SDL_Surface* target, TTF_Font* font, const std::string& line, SDL_Color color, int x,
-              int y) {
-    SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, line.c_str(), color);
-    if (!glyphs) {
-        ZX_LOGW("Label: cannot draw \"%s\": %s", line.c_str(), TTF_GetError());
+// A line drawn in one colour, "over" the picture at (x, y). Where the picture
+// is still transparent the line's pixels are taken as they are, which is
+// what the blend gives there.
+void compositeOver(Canvas& canvas, const LineCoverage& line, Color3B color, int x, int y,
+                   OverBlend& blend) {
+    blend.setSource(color);
+    const std::uint32_t packed = color.r | color.g << 8 | color.b << 16;
+    const int from = std::max(0, -x), to = std::min(line.width, canvas.width - x);
+    if (from >= to)
+        return;
+    for (int sy = 0; sy < line.height; ++sy) {
+        const int dy = y + sy;
+        if (dy < 0 || dy >= canvas.height)
+            continue;
+        const std::uint8_t* s = &line.alpha[static_cast<std::size_t>(sy) * line.width];
+        std::uint8_t* d = canvas.pixels + static_cast<std::ptrdiff_t>(dy) * canvas.pitch;
+        int& drawnFrom = canvas.drawnFrom[static_cast<std::size_t>(dy)];
+        int& drawnTo = canvas.drawnTo[static_cast<std::size_t>(dy)];
+        if (x + to <= drawnFrom || x + from >= drawnTo) {
+            // Nothing drawn here yet: the line's pixels as they are.
+            copyInto(reinterpret_cast<std::uint32_t*>(d) + x + from, s + from, to - from, packed);
+        } else {
+            overInto(reinterpret_cast<std::uint32_t*>(d) + x + from, s + from, to - from, packed,
+                     blend);
+        }
+        drawnFrom = std::min(drawnFrom, x + from);
+        drawnTo = std::max(drawnTo, x + to);
+    }
+}
+
+void drawLine(Canvas& canvas, FontFace& face, const std::string& line, Color3B color, int x, int y,
+              Lines& lines) {
+    if (!face.drawLine(line, lines.coverage)) {
+        ZX_LOGW("Label: \"%s\" draws nothing", line.c_str());
         return;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(glyphs);
-    if (!rgba)
-        return;
-    compositeOver(target, rgba, x, y);
-    SDL_FreeSurface(rgba);
+    compositeOver(canvas, lines.coverage, color, x, y, lines.blend);
 }
 
 float contentScale() {
@@ -245,36 +362,35 @@ void Label::render() {
     const int pixelSize = std::max(1, static_cast<int>(std::lround(points * scale)));
     FontCache* fonts = FontCache::getInstance();
 
-    std::string file = fonts->fileForFamily(fontName_);
-    TTF_Font* font = fonts->font(file, pixelSize);
-    const std::vector<std::uint32_t> cps = codePoints(text_);
-    if (!font || !providesAll(font, cps)) {
+    const std::string* file = &fonts->fileForFamily(fontName_);
+    FontFace* face = fonts->face(*file, pixelSize);
+    if (!face || !providesAll(*face, text_)) {
         for (const std::string& candidate : fonts->fallbackFiles()) {
-            TTF_Font* f = fonts->font(candidate, pixelSize);
-            if (f && providesAll(f, cps)) {
-                font = f;
-                file = candidate;
+            FontFace* f = fonts->face(candidate, pixelSize);
+            if (f && providesAll(*f, text_)) {
+                face = f;
+                file = &candidate;
                 break;
             }
-            if (!font && f) {
+            if (!face && f) {
                 // Better a font that lacks a few characters than no text.
-                font = f;
-                file = candidate;
+                face = f;
+                file = &candidate;
             }
         }
     }
-    if (!font) {
+    if (!face) {
         fontFile_.clear();
         lineCount_ = 0;
-        setTexture(nullptr);
+        initWithTexture(nullptr, Rect());
         setContentSize(dimensions_);
         return;
     }
-    fontFile_ = file;
-    TTF_SetFontOutline(font, 0);
+    fontFile_ = *file;
 
     const int outline =
         strokeWidth_ > 0 ? std::max(1, static_cast<int>(std::lround(strokeWidth_ * scale))) : 0;
+    FontFace* stroke = outline > 0 ? fonts->face(*file, pixelSize, outline) : nullptr;
     auto boxPixels = [scale](float length) {
         return std::isfinite(length) && length > 0 && length < 1e5f
                    ? static_cast<int>(std::lround(length * scale))
@@ -283,27 +399,29 @@ void Label::render() {
     const int boxWidth = boxPixels(dimensions_.width);
     const int boxHeight = boxPixels(dimensions_.height);
 
-    std::vector<std::string> lines;
+    Lines& lines = scratch();
+    lines.clear();
+    const std::string_view text = text_;
     std::size_t start = 0;
     while (true) {
-        const std::size_t newline = text_.find('\n', start);
-        const std::string paragraph =
-            text_.substr(start, newline == std::string::npos ? std::string::npos : newline - start);
-        wrapParagraph(font, paragraph, boxWidth > 0 ? boxWidth - 2 * outline : 0, lines);
-        if (newline == std::string::npos)
+        const std::size_t newline = text.find('\n', start);
+        const std::string_view paragraph = text.substr(
+            start, newline == std::string_view::npos ? std::string_view::npos : newline - start);
+        wrapParagraph(*face, paragraph, boxWidth > 0 ? boxWidth - 2 * outline : 0, lines);
+        if (newline == std::string_view::npos)
             break;
         start = newline + 1;
     }
-    lineCount_ = static_cast<int>(lines.size());
+    lineCount_ = static_cast<int>(lines.count);
 
-    const int lineSkip = TTF_FontLineSkip(font);
+    const int lineSkip = face->getLineSkip();
     int textW = 0;
-    std::vector<int> widths;
-    for (const std::string& line : lines) {
-        widths.push_back(textWidth(font, line) + 2 * outline);
-        textW = std::max(textW, widths.back());
+    lines.widths.clear();
+    for (std::size_t i = 0; i < lines.count; ++i) {
+        lines.widths.push_back(face->measureLine(lines.text[i]) + 2 * outline);
+        textW = std::max(textW, lines.widths.back());
     }
-    const int textH = static_cast<int>(lines.size()) * lineSkip + 2 * outline;
+    const int textH = static_cast<int>(lines.count) * lineSkip + 2 * outline;
     if (text_.empty()) {
         lineCount_ = 0;
         textW = 0;
@@ -311,19 +429,30 @@ void Label::render() {
     const int surfW = boxWidth > 0 ? boxWidth : textW;
     const int surfH = boxHeight > 0 ? boxHeight : (textW > 0 || boxWidth > 0 ? textH : 0);
     if (surfW <= 0 || surfH <= 0) {
-        setTexture(nullptr);
+        initWithTexture(nullptr, Rect());
         setContentSize({surfW / scale, surfH / scale});
         return;
     }
-    SDL_Surface* canvas =
-        SDL_CreateRGBSurfaceWithFormat(0, surfW, surfH, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!canvas) {
-        ZX_LOGE("Label: no %d x %d surface: %s", surfW, surfH, SDL_GetError());
-        setTexture(nullptr);
-        setContentSize({surfW / scale, surfH / scale});
-        return;
+    // A label that keeps its size redraws its own picture in place (nobody
+    // else holds it), so a counter changing every frame makes no new texture.
+    Texture2D* texture = getTexture();
+    if (texture && texture->referenceCount() == 1 && texture->getPixelsWide() == surfW &&
+        texture->getPixelsHigh() == surfH) {
+        texture->setName(text_);
+    } else {
+        texture = Texture2D::createBlank(surfW, surfH, text_);
+        if (!texture) {
+            initWithTexture(nullptr, Rect());
+            setContentSize({surfW / scale, surfH / scale});
+            return;
+        }
     }
-    std::memset(canvas->pixels, 0, static_cast<std::size_t>(canvas->pitch) * canvas->h);
+    Canvas canvas{texture->editPixels(), texture->getPitch(), surfW, surfH,
+                  lines.drawnFrom,       lines.drawnTo};
+    std::memset(canvas.pixels, 0,
+                static_cast<std::size_t>(canvas.pitch) * static_cast<std::size_t>(surfH));
+    lines.drawnFrom.assign(static_cast<std::size_t>(surfH), surfW);
+    lines.drawnTo.assign(static_cast<std::size_t>(surfH), 0);
 
     int top = 0;
     if (vAlignment_ == TextVAlignment::Center)
@@ -331,26 +460,21 @@ void Label::render() {
     else if (vAlignment_ == TextVAlignment::Bottom)
         top = surfH - textH;
     const Color3B fill = outline > 0 ? getColor() : Color3B::white();
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].empty())
+    for (std::size_t i = 0; i < lines.count; ++i) {
+        const std::string& line = lines.text[i];
+        if (line.empty())
             continue;
         int x = 0;
         if (hAlignment_ == TextHAlignment::Center)
-            x = (surfW - widths[i]) / 2;
+            x = (surfW - lines.widths[i]) / 2;
         else if (hAlignment_ == TextHAlignment::Right)
-            x = surfW - widths[i];
+            x = surfW - lines.widths[i];
         const int y = top + static_cast<int>(i) * lineSkip;
-        if (outline > 0) {
-            TTF_SetFontOutline(font, outline);
-            drawLine(canvas, font, lines[i], {strokeColor_.r, strokeColor_.g, strokeColor_.b, 255},
-                     x, y);
-            TTF_SetFontOutline(font, 0);
-        }
-        drawLine(canvas, font, lines[i], {fill.r, fill.g, fill.b, 255}, x + outline, y + outline);
+        if (stroke)
+            drawLine(canvas, *stroke, line, strokeColor_, x, y, lines);
+        drawLine(canvas, *face, line, fill, x + outline, y + outline, lines);
     }
-    Texture2D* texture = Texture2D::createWithSurface(canvas, text_, false);
-    SDL_FreeSurface(canvas);
-    setTexture(texture);
+    initWithTexture(texture, Rect());
 }
 
 void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {

@@ -75,6 +75,9 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect) {
 
 void Sprite::setTexture(Texture2D* texture) {
     initWithTexture(texture, Rect());
+    const std::string& name = texture ? texture->getName() : std::string();
+    setPictureName(name);
+    setFrameName(name);
 }
 
 void Sprite::setTextureRect(const Rect& rect) {

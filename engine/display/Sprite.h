@@ -30,7 +30,8 @@ public:
     static Sprite* createWithSpriteFrameName(const std::string& frameName);
 
     Texture2D* getTexture() const { return texture_.get(); }
-    // Shows the whole new texture (content size follows); null shows nothing.
+    // Shows the whole new texture (content size follows) and reports it as
+    // the picture and frame shown (its name); null shows nothing.
     virtual void setTexture(Texture2D* texture);
     // The part of the texture shown, in points; the content size follows.
     void setTextureRect(const Rect& rect);
@@ -53,7 +54,7 @@ public:
 protected:
     Sprite();
 
-    // Shared by the factories: the texture, its rect and the names.
+    // Shared by the factories: the texture and its rect (not the names).
     bool initWithTexture(Texture2D* texture, const Rect& rect);
 
 private:

@@ -30,9 +30,10 @@ bool surfaceHasAlpha(SDL_Surface* s) {
     return SDL_HasColorKey(s) == SDL_TRUE;
 }
 
-// 8 bits to the 4 a 16-bit texture keeps, and back to the byte it shows.
+// The byte a 16-bit texture shows for a channel: it keeps the top four bits
+// and widens them back by repeating them (times 17), as SDL converts.
 std::uint8_t to4Bits(std::uint8_t v) {
-    return static_cast<std::uint8_t>(((v * 15 + 127) / 255) * 17);
+    return static_cast<std::uint8_t>((v >> 4) * 17);
 }
 
 } // namespace
@@ -86,6 +87,17 @@ Texture2D* Texture2D::createWithPixels(const std::uint8_t* rgba, int width, int 
     return autoreleased(new Texture2D(s, name, PixelFormat::RGBA8888, true));
 }
 
+Texture2D* Texture2D::createBlank(int width, int height, const std::string& name) {
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        ZX_LOGE("Texture2D: cannot make %d x %d pixels: %s", width, height, SDL_GetError());
+        return nullptr;
+    }
+    return autoreleased(new Texture2D(s, name, PixelFormat::RGBA8888, true));
+}
+
 Texture2D::Texture2D(SDL_Surface* surface, const std::string& name, PixelFormat format,
                      bool hasAlpha)
     : surface_(surface), name_(name), format_(format), hasAlpha_(hasAlpha), width_(surface->w),
@@ -114,10 +126,41 @@ Color4B Texture2D::pixelAt(int x, int y) const {
     return {p[0], p[1], p[2], p[3]};
 }
 
+std::uint8_t* Texture2D::editPixels() {
+    for (GpuCopy& copy : copies_)
+        copy.stale = true;
+    return static_cast<std::uint8_t*>(surface_->pixels);
+}
+
+int Texture2D::getPitch() const {
+    return surface_->pitch;
+}
+
+void Texture2D::upload(SDL_Texture* texture) const {
+    Uint32 format = 0;
+    SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
+    if (format == SDL_PIXELFORMAT_RGBA32) {
+        SDL_UpdateTexture(texture, nullptr, surface_->pixels, surface_->pitch);
+        return;
+    }
+    // The renderer chose its own layout when the copy was made.
+    static std::vector<std::uint8_t> converted;
+    const int pitch = width_ * SDL_BYTESPERPIXEL(format);
+    converted.resize(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(height_));
+    if (SDL_ConvertPixels(width_, height_, SDL_PIXELFORMAT_RGBA32, surface_->pixels,
+                          surface_->pitch, format, converted.data(), pitch) == 0)
+        SDL_UpdateTexture(texture, nullptr, converted.data(), pitch);
+}
+
 SDL_Texture* Texture2D::textureFor(SDL_Renderer* renderer, unsigned serial) {
-    for (const GpuCopy& copy : copies_)
-        if (copy.serial == serial)
-            return copy.texture;
+    for (GpuCopy& copy : copies_) {
+        if (copy.serial != serial)
+            continue;
+        if (copy.stale && copy.texture)
+            upload(copy.texture);
+        copy.stale = false;
+        return copy.texture;
+    }
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, surface_);
     if (!t) {
         ZX_LOGE("Texture2D: cannot upload \"%s\": %s", name_.c_str(), SDL_GetError());
@@ -125,7 +168,7 @@ SDL_Texture* Texture2D::textureFor(SDL_Renderer* renderer, unsigned serial) {
     }
     if (t)
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    copies_.push_back({serial, t});
+    copies_.push_back({serial, t, false});
     return t;
 }
 

@@ -21,10 +21,10 @@ namespace zx {
 // twice the design size).
 //
 // Pixel formats: the default alpha format applies to pictures with an alpha
-// channel whose texture is made while it is set. Under RGBA4444 the pixels are
-// quantised to 4 bits per channel, which is what a 16-bit texture shows; the
-// SDL software and OpenGL renderers have no native 4444 format, so the GPU
-// copy is still stored in 32 bits.
+// channel whose texture is made while it is set. Under RGBA4444 each channel
+// keeps its top four bits, shown times 17 (240 -> 255, 31 -> 17), which is
+// what a 16-bit texture shows; the SDL software and OpenGL renderers have no
+// native 4444 format, so the GPU copy is still stored in 32 bits.
 class Texture2D final : public Ref {
 public:
     enum class PixelFormat { RGBA8888, RGBA4444 };
@@ -37,6 +37,9 @@ public:
     // Straight RGBA bytes, row after row, width x height pixels.
     static Texture2D* createWithPixels(const std::uint8_t* rgba, int width, int height,
                                        const std::string& name);
+    // A transparent RGBA8888 picture to draw into (see editPixels); null
+    // when SDL cannot make one.
+    static Texture2D* createBlank(int width, int height, const std::string& name);
     ~Texture2D() override;
 
     static void setDefaultAlphaPixelFormat(PixelFormat format);
@@ -50,10 +53,17 @@ public:
     Size getContentSize() const { return contentSize_; }
     float getScale() const { return scale_; }
     const std::string& getName() const { return name_; }
+    void setName(const std::string& name) { name_ = name; }
     // The pixel at (x, y), origin top left; transparent black outside.
     Color4B pixelAt(int x, int y) const;
     // The kept pixels as an RGBA8888 surface (owned by the texture).
     SDL_Surface* getSurface() const { return surface_; }
+
+    // Drawing into the picture, for a texture's only owner (a label redrawing
+    // its text in place): the first of getPixelsHigh() rows of getPitch()
+    // bytes, straight RGBA. GPU copies take the new pixels when next drawn.
+    std::uint8_t* editPixels();
+    int getPitch() const;
 
     // The GPU texture for a renderer, made on first use; null if it cannot be
     // made. serial identifies the renderer (see SdlRenderer).
@@ -63,10 +73,13 @@ public:
 
 private:
     Texture2D(SDL_Surface* surface, const std::string& name, PixelFormat format, bool hasAlpha);
+    // Brings a GPU copy up to date with the kept pixels.
+    void upload(SDL_Texture* texture) const;
 
     struct GpuCopy {
         unsigned serial;
         SDL_Texture* texture;
+        bool stale;
     };
 
     SDL_Surface* surface_;

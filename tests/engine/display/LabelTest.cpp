@@ -1,7 +1,9 @@
 #include "engine/display/Label.h"
 
+#include <cstdlib>
 #include <limits>
 
+#include "engine/base/AutoreleasePool.h"
 #include "tests/engine/display/DisplayFixture.h"
 
 namespace zx::test {
@@ -9,13 +11,15 @@ namespace {
 
 constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kNanum = "/usr/share/fonts/truetype/nanum/NanumGothic.ttf";
+constexpr const char* kDejaVuBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 class Labels : public DisplayFixture {
 protected:
     void SetUp() override {
         DisplayFixture::SetUp();
         writeText("fonts.tsv", std::string("# family\tfile\n\nThonburi\t") + kDejaVu +
-                                   "\nNanumGothic\t" + kNanum + "\n");
+                                   "\nNanumGothic\t" + kNanum + "\nDejaVuSans-Bold\t" +
+                                   kDejaVuBold + "\n");
     }
 
     // Left and right ink edges (design x) of what is drawn in the rows
@@ -33,6 +37,93 @@ protected:
         return {left / 2.0f, (right + 1) / 2.0f};
     }
 };
+
+// The pictures in fixtures/ were drawn by the labels of the first engine,
+// which rendered every line through SDL_ttf; labels drawn from the glyph
+// cache give the same bytes, whether the label is new or redraws its own
+// picture in place.
+TEST_F(Labels, KeepTheirPixelsForTheSameText) {
+    struct Case {
+        const char* picture;
+        const char* text;
+        const char* family;
+        float size;
+        Size box;
+        TextHAlignment h;
+        TextVAlignment v;
+        Color3B color;
+        float stroke;
+        Color3B strokeColor;
+        const char* before; // what the redrawn label showed first (as wide)
+    };
+    using H = TextHAlignment;
+    using V = TextVAlignment;
+    const Color3B white{255, 255, 255};
+    // clang-format off
+    const Case cases[] = {
+        {"counter", "1,234,567", "Thonburi", 23, {}, H::Left, V::Top, white, 0, {}, "7,654,321"},
+        {"score", "998,877", "DejaVuSans-Bold", 20, {}, H::Left, V::Top, {255, 220, 0}, 1.5f,
+         {40, 20, 0}, "100,000"},
+        {"wrapped", "Buy the treasure chest: coins and keys every day!", "Thonburi", 11, {120, 0},
+         H::Center, V::Top, white, 0, {}, "Keys and coins every day: buy the treasure chest!"},
+        {"hangul", "\xEC\xBD\x94\xEC\x9D\xB8 1,000 \xED\x9A\x8D\xEB\x93\x9D!", "Thonburi", 14, {},
+         H::Left, V::Top, white, 1, {0, 0, 0}, nullptr},
+        // The outlines of the two lines overlap: descenders above, capitals below.
+        {"lines", "Typing glyphs\nquickly, jumping", "Thonburi", 16, {}, H::Center, V::Top,
+         {255, 240, 200}, 1.5f, {60, 30, 10}, nullptr},
+        {"nanum", "\xEA\xB0\x80\xEB\x82\x98 \xC3\x85gy\n\xC3\x89pq \xEB\x9D\xBC\xEB\xA7\x88", "NanumGothic",
+         16, {}, H::Left, V::Top, white, 0, {}, nullptr},
+        // Accents stacked above capitals make a line taller than a line: the
+        // second line's accents are drawn over the first line's descenders.
+        {"accents", "gyp \xC7\xBA \xE1\xB8\xAE\n\xE1\xBA\xA4\xC7\xBA gyp", "Thonburi", 20, {},
+         H::Left, V::Top, white, 0, {}, nullptr},
+        {"box", "AVATAR\nWave Type", "Thonburi", 18, {200, 60}, H::Right, V::Center, white, 2,
+         {90, 30, 120}, "Wave Type\nAVATAR"},
+    };
+    // clang-format on
+    const char* source = std::getenv("ZX_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        const std::string file =
+            std::string(source) + "/tests/engine/display/fixtures/label_" + c.picture + ".png";
+        SDL_Surface* loaded = IMG_Load(file.c_str());
+        ASSERT_NE(loaded, nullptr) << IMG_GetError();
+        SDL_Surface* expected = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_NE(expected, nullptr);
+        auto make = [&c](const char* text) {
+            Label* l = Label::create(text, c.family, c.size, c.box, c.h, c.v);
+            l->setColor(c.color);
+            if (c.stroke > 0)
+                l->enableStroke(c.strokeColor, c.stroke);
+            return RefPtr<Label>(l);
+        };
+        RefPtr<Label> fresh = make(c.text);
+        RefPtr<Label> redrawn = make(c.before ? c.before : c.text);
+        const Texture2D* first = redrawn->getTexture();
+        AutoreleasePool::instance().drain();
+        redrawn->setString(c.text);
+        if (c.before) {
+            EXPECT_EQ(redrawn->getTexture(), first) << "redrawn in place";
+        }
+        for (const Label* label : {fresh.get(), redrawn.get()}) {
+            const Texture2D* t = label->getTexture();
+            ASSERT_NE(t, nullptr);
+            ASSERT_EQ(t->getPixelsWide(), expected->w);
+            ASSERT_EQ(t->getPixelsHigh(), expected->h);
+            int differing = 0;
+            for (int y = 0; y < expected->h; ++y)
+                for (int x = 0; x < expected->w; ++x) {
+                    const auto* p = static_cast<const std::uint8_t*>(expected->pixels) +
+                                    y * expected->pitch + x * 4;
+                    differing += t->pixelAt(x, y) != Color4B(p[0], p[1], p[2], p[3]);
+                }
+            EXPECT_EQ(differing, 0);
+        }
+        SDL_FreeSurface(expected);
+    }
+}
 
 TEST_F(Labels, ContentSizeComesFromRealGlyphMetricsInPoints) {
     Label* l = Label::create("1,234,567", "Thonburi", 23);

@@ -60,6 +60,20 @@ TEST_F(Sprites, DisplayFramesChangeTheFrameNameButNotThePictureName) {
     EXPECT_TRUE(loggedContaining("no frame named \"Unknown.png\""));
 }
 
+TEST_F(Sprites, ANewTextureIsReportedAsThePictureAndFrameShown) {
+    writeSolidPng("Hp_bar1.png", 8, 4, {1, 0, 0, 255});
+    writeSolidPng("Hp_bar2.png", 6, 4, {2, 0, 0, 255});
+    Sprite* bar = Sprite::create("Hp_bar1.png");
+    bar->setTexture(TextureCache::getInstance()->addImage("Hp_bar2.png"));
+    EXPECT_EQ(bar->getPictureName(), "Hp_bar2.png");
+    EXPECT_EQ(bar->getFrameName(), "Hp_bar2.png");
+    EXPECT_EQ(bar->getContentSize(), Size(3, 2));
+    EXPECT_EQ(bar->displayFrame()->getName(), "Hp_bar2.png");
+    bar->setTexture(nullptr);
+    EXPECT_EQ(bar->getPictureName(), "");
+    EXPECT_EQ(bar->getFrameName(), "");
+}
+
 TEST_F(Sprites, FramesOfANamedAnimationCanBeShownByIndex) {
     writeSolidPng("Star1.png", 4, 4, {1, 0, 0, 255});
     writeSolidPng("Star2.png", 6, 4, {2, 0, 0, 255});

@@ -10,8 +10,9 @@ namespace {
 
 using PixelFormat = Texture2D::PixelFormat;
 
+// What a 16-bit texture shows for a channel: its top four bits, times 17.
 std::uint8_t shownBy4Bits(std::uint8_t v) {
-    return static_cast<std::uint8_t>(std::lround(v * 15 / 255.0) * 17);
+    return static_cast<std::uint8_t>((v >> 4) * 17);
 }
 
 class Textures : public DisplayFixture {
@@ -60,6 +61,15 @@ TEST_F(Textures, Rgba4444QuantisesPicturesWithAlphaMadeWhileItIsSet) {
                                                      shownBy4Bits(v / 2), shownBy4Bits(v)))
                 << "at " << x << "," << y;
         }
+    // Values either side of a step, as SDL's own 16-bit conversion shows them.
+    struct Shown {
+        int x, y; // where value v = x * 4 + y sits in the ramp
+        std::uint8_t red;
+    };
+    for (const Shown& c :
+         {Shown{0, 0, 0}, Shown{3, 3, 0}, Shown{4, 0, 17}, Shown{7, 3, 17}, Shown{32, 0, 136},
+          Shown{59, 3, 238}, Shown{60, 0, 255}, Shown{63, 3, 255}})
+        EXPECT_EQ(coarse->pixelAt(c.x, c.y).r, c.red) << "value " << c.x * 4 + c.y;
     // Back to 32 bits: the cached texture keeps its format, a new one is exact.
     Texture2D::setDefaultAlphaPixelFormat(PixelFormat::RGBA8888);
     EXPECT_EQ(cache().addImage("ramp.png")->getPixelFormat(), PixelFormat::RGBA4444);
