@@ -382,6 +382,7 @@ void Game::CoinCounter() {
     Sprite* coinBar = bar("Wt_GoldBar.png", 3);
     icon(coinBar, "Money_pocket.png", 3, 0.6f);
     pCoinLabel = label(coinBar, Commons::FormatWithCommas(money.nCoin), font2, 23, {0, 0, 0});
+    FitCounter(pCoinLabel);
 
     Sprite* killBar =
         bar("Wt_Zombie_Bar.png", coinBar->getPositionX() + coinBar->getContentSize().width + 2);
@@ -394,12 +395,14 @@ void Game::CoinCounter() {
     } else {
         pScoreLabel =
             label(killBar, Commons::DoubleToString(pLogic->dScore), font2, 18, {0, 20, 0});
+        FitCounter(pScoreLabel);
     }
 
     Sprite* keyBar = bar("Wt_Key_Bar.png", 0);
     keyBar->setPositionX(kScreenWidth - keyBar->getContentSize().width - 3);
     icon(keyBar, "Key.png", 7, 0.6f);
     pKeyLabel = label(keyBar, Commons::IntToString(money.nKey), font2, 18, {0, 0, 20});
+    FitCounter(pKeyLabel);
 
     pWaveLabel = Commons::CreateLabel("WAVE " + Commons::IntToString(nWave), font2, 45);
     pWaveLabel->setAnchorPoint(Point(0, 0));
@@ -434,6 +437,21 @@ void Game::UpdateCounter() {
 
 void Game::RunCounterText(Label* label, const std::string& text) {
     label->setString(text);
+    FitCounter(label);
+}
+
+// A counter's text stands from x 25 to just inside its bar's end: a longer
+// text (a big coin total) shrinks to fit rather than run over the next bar.
+void Game::FitCounter(Label* label) {
+    const Node* bar = label->getParent();
+    if (!bar)
+        return;
+    const float room = bar->getContentSize().width - 25 - 4;
+    const float width = label->getContentSize().width;
+    const float scale = width > room && width > 0 ? room / width : 1.0f;
+    label->setScale(scale);
+    label->setPositionY(bar->getContentSize().height / 2 -
+                        label->getContentSize().height * scale / 2);
 }
 
 // --- timers and the ramp ---------------------------------------------------------------

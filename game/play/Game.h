@@ -290,6 +290,7 @@ private:
     // Calls this layer's member with the node the action runs on.
     FiniteTimeAction* Call(void (Game::*method)(Node*));
     void RunCounterText(Label* label, const std::string& text);
+    static void FitCounter(Label* label);
     void PauseNode(Node* node, bool pause);
     void PauseField(bool pause);
 

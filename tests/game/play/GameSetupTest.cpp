@@ -196,12 +196,15 @@ TEST_F(PlayTest, CountersShowCoinsWithCommasKillsAndKeys) {
     };
     Game* run = Start(1);
     for (const Case& c : {Case{999, "999"}, Case{1000, "1,000"}, Case{1234567, "1,234,567"},
-                          Case{999999999, "999,999,999"}}) {
+                          Case{999999999, "999,999,999"}, Case{9e11, "900,000,000,000"}}) {
         Money().nCoin = c.coins;
         Money().nKey = 12;
         Logic()->dScore = 345;
         run->UpdateCounter();
         EXPECT_EQ(run->pCoinLabel->getString(), c.shown);
+        // However long, the text ends inside its bar.
+        const Node* bar = run->pCoinLabel->getParent();
+        EXPECT_LE(run->pCoinLabel->boundingBox().getMaxX(), bar->getContentSize().width - 3);
         EXPECT_EQ(run->pKeyLabel->getString(), "12");
         EXPECT_EQ(run->pScoreLabel->getString(), "345");
     }
