@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -51,6 +52,12 @@ int CountNodes(const Node* node) {
     for (const auto& child : node->getChildren())
         n += CountNodes(child.get());
     return n;
+}
+
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 double Percentile(std::vector<double> v, double q) {
@@ -107,8 +114,10 @@ public:
     }
 
     // One frame of the run, with the player's taps between frames; returns
-    // the seconds the frame step took.
-    double Step() {
+    // the seconds the frame step took on the wall clock, and in cpu the
+    // seconds this thread ran (what the step costs when the machine is shared
+    // and the thread is put aside for others).
+    double Step(double* cpu = nullptr) {
         ++frame_;
         if (frame_ % 15 == 0) {
             TouchDispatcher* touches = Director::getInstance()->getTouchDispatcher();
@@ -121,9 +130,12 @@ public:
         run_->unschedule(&Game::SetDisableRushMode);
         const float damage = run_->fEnemyDamage;
         run_->fEnemyDamage = 0;
+        const double cpuStart = ThreadSeconds();
         const auto start = Steady::now();
         Director::getInstance()->mainLoop(kFrame);
         const double elapsed = std::chrono::duration<double>(Steady::now() - start).count();
+        if (cpu)
+            *cpu = ThreadSeconds() - cpuStart;
         run_->fEnemyDamage += damage;
         return elapsed;
     }
@@ -140,14 +152,17 @@ private:
 
 void BM_PlayFrameStep(benchmark::State& state) {
     HeavyRun heavy;
-    std::vector<double> times;
+    std::vector<double> times, cpuTimes;
     times.reserve(10000);
+    cpuTimes.reserve(10000);
     std::size_t enemies = 0, shots = 0;
     int nodes = 0;
     for (auto _ : state) {
-        const double elapsed = heavy.Step();
+        double cpu = 0;
+        const double elapsed = heavy.Step(&cpu);
         state.SetIterationTime(elapsed);
         times.push_back(elapsed);
+        cpuTimes.push_back(cpu);
         enemies = std::max(enemies, heavy.run()->arZombie.size());
         shots = std::max(shots, heavy.run()->arShot.size());
         if (times.size() % 1000 == 0)
@@ -156,6 +171,8 @@ void BM_PlayFrameStep(benchmark::State& state) {
     state.counters["median_us"] = Percentile(times, 0.5) * 1e6;
     state.counters["p99_us"] = Percentile(times, 0.99) * 1e6;
     state.counters["max_us"] = Percentile(times, 1.0) * 1e6;
+    state.counters["cpu_median_us"] = Percentile(cpuTimes, 0.5) * 1e6;
+    state.counters["cpu_p99_us"] = Percentile(cpuTimes, 0.99) * 1e6;
     state.counters["nodes"] = nodes;
     state.counters["enemies"] = static_cast<double>(enemies);
     state.counters["shots"] = static_cast<double>(shots);

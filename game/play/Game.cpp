@@ -161,6 +161,7 @@ bool Game::init() {
     CreateLastHuman();
     MakeHp();
     MakeHeal();
+    PreloadRunPictures();
 
     // 14.
     SocialManager* social = SocialManager::CreateInstance();
@@ -275,8 +276,8 @@ void Game::CreateBg() {
             MoveBy::create(60, Point(-2 * size.width, 0)), Place::create(Point(size.width, y)))));
         parent->addChild(b, 2);
     };
-    auto animated = [](Sprite* sprite, const std::string& prefix, const std::vector<int>& frames,
-                       float delay) {
+    auto animated = [this](Sprite* sprite, const std::string& prefix,
+                           const std::vector<int>& frames, float delay) {
         std::vector<std::string> pictures;
         for (int n : frames)
             pictures.push_back(prefix + std::to_string(n) + ".png");
@@ -622,6 +623,20 @@ Sprite* Game::MakeSprite(const std::string& picture) {
     Sprite* sprite = Commons::CreateSprite(picture);
     sprite->setAnchorPoint(Point(0, 0));
     return sprite;
+}
+
+Animation* Game::CachedAnimation(const std::vector<std::string>& pictures, float delay) {
+    std::string key = std::to_string(delay);
+    for (const std::string& picture : pictures)
+        key += "|" + picture;
+    RefPtr<Animation>& animation = animations_[key];
+    if (!animation) {
+        animation = Animation::create();
+        for (const std::string& picture : pictures)
+            animation->addSpriteFrameWithFileName(picture);
+        animation->setDelayPerUnit(delay);
+    }
+    return animation.get();
 }
 
 ActionInterval* Game::Frames(const std::vector<std::string>& pictures, float delay, bool forever) {

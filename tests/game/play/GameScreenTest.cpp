@@ -32,9 +32,9 @@ std::filesystem::path ShotFolder(const std::filesystem::path& fallback) {
 // Each stage after 30 s of play as a player sees it: every picture found,
 // the counters readable over the field, enemies in their lanes.
 TEST_F(PlayTest, EveryStageAfterThirtySecondsOfPlay) {
-    const std::filesystem::path folder = ShotFolder(this->folder() / "shots");
     for (int stage = 1; stage <= 9; ++stage) {
         SCOPED_TRACE(stage);
+        const std::filesystem::path folder = ShotFolder(this->folder() / "shots");
         Player p;
         p.stage = stage;
         p.coins = 1234567;
@@ -63,7 +63,8 @@ TEST_F(PlayTest, EveryStageAfterThirtySecondsOfPlay) {
 
         const std::string file =
             (folder / ("play_stage" + std::to_string(stage) + ".png")).string();
-        ASSERT_TRUE(RenderTexture::saveScreenshot(file));
+        ASSERT_TRUE(RenderTexture::saveScreenshot(file))
+            << (warnings.empty() ? "" : warnings.back());
         SDL_Surface* shot = IMG_Load(file.c_str());
         ASSERT_NE(shot, nullptr);
         EXPECT_EQ(shot->w, 640);
