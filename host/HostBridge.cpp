@@ -1,6 +1,7 @@
 #include "host/HostBridge.h"
 
 #include <array>
+#include <cctype>
 
 #include "engine/base/Log.h"
 
@@ -54,6 +55,21 @@ constexpr std::array kOperations = {
 };
 
 } // namespace
+
+bool isWebAddress(std::string_view url) {
+    std::string lower;
+    for (char c : url.substr(0, 8))
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::size_t scheme = lower.starts_with("https://")  ? 8
+                               : lower.starts_with("http://") ? 7
+                                                              : 0;
+    if (scheme == 0 || url.size() == scheme)
+        return false;
+    for (unsigned char c : url)
+        if (c <= 0x20 || c == 0x7F)
+            return false;
+    return true;
+}
 
 std::string HostOperation::jniSignature() const {
     std::string signature = "(";

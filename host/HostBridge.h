@@ -35,6 +35,12 @@ std::span<const HostOperation> hostOperations();
 // The operation of that exact name (case matters), or null.
 const HostOperation* findHostOperation(std::string_view name);
 
+// An address the host may be asked to open (OpenURL): "http://" or
+// "https://" (in any case) followed by something, all of it one printable
+// word, so nothing else (a file, a program, a second argument) can be smuggled
+// into the platform's opener.
+bool isWebAddress(std::string_view url);
+
 // The one way the game reaches the platform application: call an operation by
 // name with text arguments. The result is the host's text for operations that
 // answer one, an empty text for operations that answer nothing, and no value

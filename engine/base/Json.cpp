@@ -26,21 +26,6 @@ struct JsonDeleter {
 };
 using JsonPtr = std::unique_ptr<cJSON, JsonDeleter>;
 
-std::string numberText(double value) {
-    char buffer[40];
-    if (std::trunc(value) == value && std::fabs(value) <= kExactIntegerLimit) {
-        std::snprintf(buffer, sizeof buffer, "%.0f", value);
-        return buffer;
-    }
-    for (int precision : {15, 16}) {
-        std::snprintf(buffer, sizeof buffer, "%.*g", precision, value);
-        if (std::strtod(buffer, nullptr) == value)
-            return buffer;
-    }
-    std::snprintf(buffer, sizeof buffer, "%.17g", value);
-    return buffer;
-}
-
 cJSON* toJson(const Ref* value, int depth, std::string_view where);
 
 cJSON* dictionaryToJson(const Dictionary& dict, int depth) {
@@ -67,7 +52,7 @@ cJSON* toJson(const Ref* value, int depth, std::string_view where) {
                     static_cast<int>(where.size()), where.data());
             return nullptr;
         }
-        return cJSON_CreateRaw(numberText(d).c_str());
+        return cJSON_CreateRaw(Json::numberText(d).c_str());
     }
     if (auto* s = dynamic_cast<const String*>(value)) {
         if (s->getString().find('\0') != std::string::npos)
@@ -130,6 +115,21 @@ Ref* fromJson(const cJSON* item) {
 }
 
 } // namespace
+
+std::string Json::numberText(double value) {
+    char buffer[40];
+    if (std::trunc(value) == value && std::fabs(value) <= kExactIntegerLimit) {
+        std::snprintf(buffer, sizeof buffer, "%.0f", value);
+        return buffer;
+    }
+    for (int precision : {15, 16}) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", precision, value);
+        if (std::strtod(buffer, nullptr) == value)
+            return buffer;
+    }
+    std::snprintf(buffer, sizeof buffer, "%.17g", value);
+    return buffer;
+}
 
 std::string Json::stringFromDictionary(const Dictionary* dictionary) {
     if (!dictionary) {

@@ -33,6 +33,9 @@ public:
     // A new autoreleased dictionary, or null (and a log line) when the text is
     // not a JSON object.
     static Dictionary* dictionaryFromString(std::string_view text);
+    // A finite number as the writer puts it (a plain integer when integral
+    // within +-2^53, else the shortest exact form).
+    static std::string numberText(double value);
 };
 
 } // namespace zx

@@ -11,6 +11,7 @@ namespace {
 LogLevel gStderrLevel = LogLevel::Info;
 std::ofstream gFile;
 Log::Sink gSink;
+unsigned long long gErrors = 0;
 
 const char* levelName(LogLevel level) {
     switch (level) {
@@ -29,6 +30,8 @@ const char* levelName(LogLevel level) {
 } // namespace
 
 void Log::write(LogLevel level, std::string_view line) {
+    if (level == LogLevel::Error)
+        ++gErrors;
     if (level >= gStderrLevel)
         std::fprintf(stderr, "[%s] %.*s\n", levelName(level), static_cast<int>(line.size()),
                      line.data());
@@ -66,6 +69,10 @@ bool Log::setFile(const std::string& path) {
         return true;
     gFile.open(path, std::ios::app);
     return gFile.is_open();
+}
+
+unsigned long long Log::errorCount() {
+    return gErrors;
 }
 
 Log::Sink Log::setSink(Sink sink) {

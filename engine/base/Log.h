@@ -23,6 +23,10 @@ public:
     static bool setFile(const std::string& path);
     // Replaces the sink (nullptr removes it); returns the previous one.
     static Sink setSink(Sink sink);
+
+    // Error lines written since the process started (the desktop program's
+    // summary reports them).
+    static unsigned long long errorCount();
 };
 
 #define ZX_LOGD(...) ::zx::Log::format(::zx::LogLevel::Debug, __VA_ARGS__)

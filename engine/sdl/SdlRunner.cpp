@@ -226,6 +226,8 @@ void SdlRunner::enterForeground() {
 }
 
 void SdlRunner::handleEvent(const SDL_Event& event) {
+    if (options_.eventHook && options_.eventHook(event))
+        return;
     const Size frame = Director::getInstance()->getFrameSize();
     switch (event.type) {
     case SDL_QUIT:

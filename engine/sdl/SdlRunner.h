@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,6 +38,9 @@ public:
         bool vsync = true;
         // Ends after this much game time (0: when the window is closed).
         double seconds = 0;
+        // Sees every event before the runner; true keeps it from the runner
+        // (the program's own keys).
+        std::function<bool(const SDL_Event&)> eventHook;
     };
 
     explicit SdlRunner(Options options);
@@ -60,6 +64,10 @@ public:
 
     // One SDL event, as the loop handles it (tests feed synthetic ones).
     void handleEvent(const SDL_Event& event);
+    // The application's background / foreground hooks (each only on a
+    // change), as minimising and restoring the window call them.
+    void enterBackground();
+    void enterForeground();
     bool isInBackground() const { return inBackground_; }
     double getGameTime() const { return gameTime_; }
 
@@ -74,8 +82,6 @@ public:
 private:
     bool createRenderer();
     void syncFrameSize();
-    void enterBackground();
-    void enterForeground();
     Point toDesign(float windowX, float windowY) const;
     int touchIdForFinger(SDL_FingerID finger);
 

@@ -14,6 +14,7 @@
 #include "engine/display/Sprite.h"
 #include "engine/input/MenuItemImage.h"
 #include "engine/scene/Director.h"
+#include "game/app/StoreLinks.h"
 #include "host/HostBridge.h"
 
 namespace zx::game {
@@ -292,6 +293,10 @@ std::string Commons::Decode_data(const std::string& text) {
 }
 
 void Commons::OpenURL(const std::string& url) {
+    if (!isWebAddress(url)) {
+        ZX_LOGW("OpenURL: \"%s\" is not a web address; not opened", url.c_str());
+        return;
+    }
     ask("OpenURL", {url});
 }
 
@@ -316,7 +321,7 @@ void Commons::ShareSNS(const std::string& text1, const std::string& text2) {
 }
 
 std::string Commons::GetDownLink() {
-    return "https://zumbrelix.app/zombie_downlink.php";
+    return StoreLinks::kDownLink;
 }
 
 // --- factories -----------------------------------------------------------------

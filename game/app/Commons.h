@@ -81,6 +81,8 @@ public:
     static int getTimeHHMM();                                // 0 when unreachable
     static std::string Encode_data(const std::string& text); // empty when unreachable
     static std::string Decode_data(const std::string& text); // empty when unreachable
+    // Only web addresses (http, https) reach the host; anything else is
+    // logged and not opened.
     static void OpenURL(const std::string& url);
     static void ShowSystemLoadingUI();
     static void HideSystemLoadingUI();

@@ -21,6 +21,8 @@ class Touch;
 namespace zx::game {
 
 class GameLogicManager;
+class StoryLayer;
+class TopLayer;
 
 // Tags of the play layer, shared by every topic of the play scene. Some values
 // are reused on different parents (20 is the deck on the layer, a gun on a
@@ -263,8 +265,8 @@ public:
     bool bJewelMade = false;
 
     // The overlay layers (children of this layer; the deck is found by tag).
-    Node* pTopLayer = nullptr;
-    Node* pStoryLayer = nullptr;
+    TopLayer* pTopLayer = nullptr;
+    StoryLayer* pStoryLayer = nullptr;
 
     GameLogicManager* pLogic = nullptr;
 

@@ -7,7 +7,9 @@
 #include "game/progression/MoneyManager.h"
 #include "game/progression/SafeInt.h"
 #include "game/records/RecordKeys.h"
+#include "game/services/GameHelper.h"
 #include "game/services/HostRequests.h"
+#include "game/ui/TopLayer.h"
 #include "host/HostBridge.h"
 
 namespace zx::game {
@@ -23,7 +25,10 @@ MoneyData& Wallet() {
 
 } // namespace
 
-std::function<void()> AdManager::UpdateTopLayerCoin;
+void AdManager::UpdateTopLayerCoin() {
+    if (TopLayer* bar = GameHelper::CreateInstance()->pTopLayer)
+        bar->UpdateCoin();
+}
 
 AdManager* AdManager::CreateInstance() {
     static AdManager* instance = new AdManager();
@@ -144,8 +149,7 @@ void AdManager::CheckTapJoy() {
 
 void AdManager::AnnounceReward(const std::string& message) {
     AudioEngine::getInstance()->playEffect(kRewardSound);
-    if (UpdateTopLayerCoin)
-        UpdateTopLayerCoin();
+    UpdateTopLayerCoin();
     messageBox(message, Commons::GetStringFromKey("notice", "notice"));
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -59,9 +58,10 @@ public:
     // nothing).
     void CheckTapJoy();
 
-    // How the top bar redraws the coins after a reward; set by the top bar,
-    // nothing to redraw while it is unset.
-    static std::function<void()> UpdateTopLayerCoin;
+    // Redraws the coins after a reward: the running scene's top bar refreshes
+    // the scene's counters and its own coin deck. Nothing while no top bar is
+    // on stage.
+    static void UpdateTopLayerCoin();
 
     bool bAdInit = false;       // the host's ad services were started in this process
     bool bOfferResult = false;  // an offer-wall result waits to be paid

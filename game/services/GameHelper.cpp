@@ -1,5 +1,6 @@
 #include "game/services/GameHelper.h"
 
+#include "engine/audio/AudioEngine.h"
 #include "game/app/Commons.h"
 #include "game/progression/SafeInt.h"
 #include "game/records/RecordKeys.h"
@@ -47,6 +48,21 @@ void GameHelper::SetDailyGiftFlag() {
 
 void GameHelper::IncreaseGamePlayCount() {
     data_->nGameCount = SaturatingAdd(data_->nGameCount, 1);
+}
+
+bool GameHelper::SwitchSound() {
+    AudioEngine* audio = AudioEngine::getInstance();
+    const bool turnOn = data_->bFbLike;
+    data_->bFbLike = !turnOn;
+    if (turnOn) {
+        audio->playBackgroundMusic("main.mp3", true);
+        audio->setBackgroundMusicVolume(1.0f);
+        audio->setEffectsVolume(1.0f);
+    } else {
+        audio->setEffectsVolume(0.1f);
+        audio->stopBackgroundMusic();
+    }
+    return turnOn;
 }
 
 } // namespace zx::game

@@ -17,6 +17,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Locale.h"
 #include "engine/base/Log.h"
+#include "engine/base/NumberText.h"
 #include "host/desktop/DataCodec.h"
 #include "host/desktop/StateFile.h"
 
@@ -64,18 +65,6 @@ std::optional<bool> boolMember(const cJSON* object, const char* key) {
     return std::nullopt;
 }
 
-// The whole text as a finite number, or nothing ("12abc", "", "nan" are not).
-std::optional<double> parseNumber(const std::string& text) {
-    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front())))
-        return std::nullopt;
-    char* end = nullptr;
-    errno = 0;
-    const double value = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || errno == ERANGE || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
 // An event record: the time it happened (whole seconds of the game's clock)
 // and its fields.
 CJsonPtr eventRecord() {
@@ -91,23 +80,6 @@ bool displayAvailable() {
             return true;
     }
     return false;
-}
-
-// Only web addresses are handed to the desktop, and only ones that are a
-// single printable word, so nothing else can be smuggled into the opener.
-bool isWebAddress(const std::string& url) {
-    std::string lower;
-    for (char c : url.substr(0, 8))
-        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const std::size_t scheme = lower.starts_with("https://")  ? 8
-                               : lower.starts_with("http://") ? 7
-                                                              : 0;
-    if (scheme == 0 || url.size() == scheme)
-        return false;
-    for (unsigned char c : url)
-        if (c <= 0x20 || c == 0x7F)
-            return false;
-    return true;
 }
 
 } // namespace
@@ -228,6 +200,8 @@ std::optional<std::string> DesktopHost::answer(const HostOperation& op, const Ar
 // --- Data, locale, time ---------------------------------------------------
 
 std::string DesktopHost::getStringFromKey(const Args& args) {
+    if (!texts_.contains(args[0]) && missingTextKeys_.insert(args[0]).second)
+        ZX_LOGW("host: no text for \"%s\"; answered its default", args[0].c_str());
     return texts_.text(args[0], args[1]);
 }
 
@@ -317,7 +291,7 @@ void DesktopHost::waitForUrlOpeners() {
 }
 
 void DesktopHost::localPush(const Args& args) {
-    const std::optional<double> seconds = parseNumber(args[0]);
+    const std::optional<double> seconds = parseFiniteNumber(args[0]);
     if (!seconds) {
         ZX_LOGW("host: localpush refused: \"%s\" is not a number of seconds", args[0].c_str());
         return;
@@ -360,14 +334,14 @@ void DesktopHost::setSignedIn(bool signedIn) {
 void DesktopHost::recordScore(const Args& args) {
     const std::string& score = args[0];
     const std::string& board = args[1];
-    const std::optional<double> value = parseNumber(score);
+    const std::optional<double> value = parseFiniteNumber(score);
     if (!value || board.empty()) {
         ZX_LOGW("host: RecordScore refused: score \"%s\" on board \"%s\"", score.c_str(),
                 board.c_str());
         return;
     }
     const auto best = bestScores_.find(board);
-    if (best != bestScores_.end() && parseNumber(best->second).value_or(-INFINITY) >= *value)
+    if (best != bestScores_.end() && parseFiniteNumber(best->second).value_or(-INFINITY) >= *value)
         return;
     bestScores_[board] = score;
     saveGameService();
@@ -405,7 +379,7 @@ void DesktopHost::loadGameService() {
     const cJSON* scores = cJSON_GetObjectItemCaseSensitive(state.get(), "scores");
     for (const cJSON* item = cJSON_IsObject(scores) ? scores->child : nullptr; item != nullptr;
          item = item->next)
-        if (cJSON_IsString(item) && parseNumber(item->valuestring))
+        if (cJSON_IsString(item) && parseFiniteNumber(item->valuestring))
             bestScores_.emplace(item->string, item->valuestring);
     const cJSON* ids = cJSON_GetObjectItemCaseSensitive(state.get(), "achievements");
     for (const cJSON* item = cJSON_IsArray(ids) ? ids->child : nullptr; item != nullptr;
@@ -541,8 +515,9 @@ void DesktopHost::settleOffer() {
     if (!offerPending_.empty() && offerPending_ != kNothing) {
         // A second payout before the first was acknowledged adds to it, so no
         // coins are lost; results that are not amounts simply replace.
-        const std::optional<double> earlier = offerPaid_ ? parseNumber(*offerPaid_) : std::nullopt;
-        const std::optional<double> now = parseNumber(offerPending_);
+        const std::optional<double> earlier =
+            offerPaid_ ? parseFiniteNumber(*offerPaid_) : std::nullopt;
+        const std::optional<double> now = parseFiniteNumber(offerPending_);
         if (earlier && now) {
             // An edited state file may hold any number: clamp before converting.
             const double sum = std::clamp(*earlier + *now, -1e15, 1e15);

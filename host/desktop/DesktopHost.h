@@ -60,6 +60,9 @@ public:
     const std::optional<std::string>& cloudSave() const { return cloudSave_; }
     // How often an operation was answered since this host was made.
     int callCount(std::string_view op) const;
+    // The text keys asked for that the texts of the language do not hold
+    // (the caller's default was answered).
+    const std::set<std::string>& missingTextKeys() const { return missingTextKeys_; }
     // Waits for every started URL opener to exit (tests; the destructor only
     // collects those already done).
     void waitForUrlOpeners();
@@ -116,6 +119,7 @@ private:
     TextTable texts_;
     DesktopHostSettings settings_;
     std::map<std::string, int, std::less<>> callCounts_;
+    std::set<std::string> missingTextKeys_;
     std::vector<pid_t> urlOpeners_;
 
     bool loading_ = false;

@@ -17,6 +17,7 @@ public:
 
     // The text for key (exact, case-sensitive), or fallback when there is none.
     std::string text(std::string_view key, std::string_view fallback) const;
+    bool contains(std::string_view key) const { return texts_.count(std::string(key)) != 0; }
     std::size_t size() const { return texts_.size(); }
     // The language whose file was read ("" when none).
     const std::string& loadedLanguage() const { return loaded_; }

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/assets/AssetChecks.h"
+#include "tools/assetgen/Sounds.h"
 
 namespace zx::assettest {
 namespace {
@@ -315,12 +316,14 @@ TEST(AssetCatalogue, EveryManifestPictureAndSoundIsBuilt) {
     }
     const std::optional<std::string> sounds = readFile(sourceDir() / "assets" / "sounds.tsv");
     ASSERT_TRUE(sounds) << "assets/sounds.tsv is missing";
-    for (const TsvRow& row : readTsv(*sounds)) {
-        const std::string& name = row.columns[0];
-        const std::string file =
-            row.columns.size() > 3 ? row.columns[3] : name.substr(0, name.rfind('.')) + ".wav";
-        if (!fs::is_regular_file(resourcesDir() / "data" / file)) {
-            missing.add(Kind::Sound, "data/" + file, "sounds.tsv:" + std::to_string(row.line));
+    // read as the generator reads it (a long line may go on over several)
+    std::vector<assetgen::SoundRecipe> recipes;
+    std::string error;
+    ASSERT_TRUE(assetgen::parseSoundManifest(*sounds, "sounds.tsv", recipes, error)) << error;
+    for (const assetgen::SoundRecipe& recipe : recipes) {
+        if (!fs::is_regular_file(resourcesDir() / "data" / recipe.file)) {
+            missing.add(Kind::Sound, "data/" + recipe.file,
+                        "sounds.tsv:" + std::to_string(recipe.line));
         }
     }
     EXPECT_TRUE(missing.empty()) << missing.report();

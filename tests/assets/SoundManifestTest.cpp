@@ -3,6 +3,7 @@
 // what a reader expects.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -42,7 +43,13 @@ TEST(SoundManifest, BadLinesAreRefusedWithTheirLineNumber) {
         {"a.wav\tsfx\tseq notes=C4,H4", "sounds.tsv:1: bad note 'H4'"},
         {"a.wav\tsfx\tseq notes=C4,x", "sounds.tsv:1: 'x' hits need wave=noise"},
         {"a.wav\tsfx\ttone f=440 len=1.6", "sounds.tsv:1: lasts 1.60 s, longer than 1.5 s"},
-        {"a.wav\tmusic\tseq notes=C4 step=31", "sounds.tsv:1: lasts 31.00 s, longer than 30.0 s"},
+        {"a.wav\tmusic\tseq notes=C4 step=91", "sounds.tsv:1: lasts 91.00 s, longer than 90.0 s"},
+        {"a.wav\tsfx level=loud\ttone f=440 len=0.1", "sounds.tsv:1: after the kind only level="},
+        {"a.wav\tsfx level=-1\ttone f=440 len=0.1", "sounds.tsv:1: after the kind only level="},
+        {"a.wav\tsfx volume=3\ttone f=440 len=0.1", "sounds.tsv:1: after the kind only level="},
+        {"a.wav\tsfx\ttone f=440 len=0.1 hp=300", "sounds.tsv:1: unknown setting 'hp' for tone"},
+        {"# c\na.wav\tsfx\ttone f=440 len=0.1; \\\n  tone len=0.2\nb.wav\tsfx\tnoise len=0.1",
+         "sounds.tsv:2: tone needs f="},
         {"a.wav\tsfx\ttone f=440 len=0.1\n\na.wav\tsfx\ttone f=440 len=0.1",
          "sounds.tsv:3: 'a.wav' is already defined on line 1"},
         {"a.wav\tsfx\ttone f=440 len=0.1\na.mp3\tsfx\ttone f=440 len=0.1",
@@ -90,6 +97,75 @@ TEST(SoundManifest, SynthesisIsDeterministicAndAudible) {
     }
     EXPECT_GT(peak, 3000);
     EXPECT_LE(peak, 32767 * 0.95 + 1) << "loud mixes are scaled below clipping";
+}
+
+TEST(SoundManifest, ALineEndingInABackslashGoesOnOnTheNext) {
+    std::vector<SoundRecipe> recipes;
+    std::string error;
+    ASSERT_TRUE(parseSoundManifest("a.wav\tsfx\ttone f=440 len=0.1; \\\n"
+                                   "\tnoise len=0.2 at=0.1; \\\r\n"
+                                   "\ttone f=880 len=0.1\n"
+                                   "b.wav\tsfx\tnoise len=0.1\n",
+                                   "sounds.tsv", recipes, error))
+        << error;
+    ASSERT_EQ(recipes.size(), 2u);
+    EXPECT_EQ(recipes[0].voices.size(), 3u);
+    EXPECT_DOUBLE_EQ(recipes[0].duration(), 0.3);
+    EXPECT_EQ(recipes[1].line, 4);
+}
+
+std::vector<double> sine(double hz, double amplitude, double seconds) {
+    std::vector<double> out(static_cast<size_t>(seconds * kSoundSampleRate));
+    for (size_t i = 0; i < out.size(); ++i) {
+        out[i] = amplitude * std::sin(6.283185307179586 * hz * i / kSoundSampleRate);
+    }
+    return out;
+}
+
+TEST(SpeakerLoudness, MeasuresTheLoudestWindowAboveTheCutoff) {
+    // a half-scale sine has an RMS of 0.354: -9.0 dB below full scale
+    struct Case {
+        const char* what;
+        std::vector<double> samples;
+        double low, high;
+    };
+    std::vector<double> burst = sine(1000, 0.5, 0.1);
+    burst.resize(kSoundSampleRate, 0.0);
+    std::vector<double> late = sine(1000, 0.5, 1.0);
+    std::fill(late.begin(), late.begin() + kSoundSampleRate / 2, 0.0);
+    const Case cases[] = {
+        {"1 kHz, well above the cutoff", sine(1000, 0.5, 1.0), -9.4, -8.6},
+        {"100 Hz, what a phone cannot play", sine(100, 0.5, 1.0), -120, -40},
+        {"a 0.1 s burst in the 0.3 s window", burst, -14.2, -13.4},
+        {"the loudest part counts, wherever it is", late, -9.4, -8.6},
+        {"silence", std::vector<double>(1000, 0.0), -120, -120},
+    };
+    for (const Case& c : cases) {
+        const double loudness = speakerLoudness(c.samples, kSoundSampleRate);
+        EXPECT_GE(loudness, c.low) << c.what;
+        EXPECT_LE(loudness, c.high) << c.what;
+    }
+}
+
+TEST(SoundManifest, EffectsAreBroughtToTheirLevelWithoutClipping) {
+    std::vector<SoundRecipe> recipes;
+    std::string error;
+    ASSERT_TRUE(parseSoundManifest("quiet.wav\tsfx\ttone f=2000 len=0.4 amp=0.02\n"
+                                   "loud.wav\tsfx\ttone f=2000 wave=square len=0.4 amp=1; "
+                                   "noise len=0.4 amp=1\n"
+                                   "gun.wav\tsfx level=-10\tnoise len=0.4 hp=800 amp=0.1\n",
+                                   "sounds.tsv", recipes, error))
+        << error;
+    const double levels[] = {kEffectLevel, kEffectLevel, -10.0};
+    for (size_t i = 0; i < recipes.size(); ++i) {
+        const std::vector<int16_t> samples = renderSound(recipes[i]);
+        EXPECT_NEAR(speakerLoudness(samples, kSoundSampleRate), levels[i], 0.5) << recipes[i].name;
+        int peak = 0;
+        for (int16_t v : samples) {
+            peak = std::max(peak, std::abs(static_cast<int>(v)));
+        }
+        EXPECT_LE(peak, 32767 * 0.95 + 1) << recipes[i].name << ": peaks are rounded off";
+    }
 }
 
 TEST(SoundManifest, WavBytesCarryAPlainPcmHeader) {

@@ -47,10 +47,12 @@ const std::vector<Fit>& fits() {
         {"skill_guide", 16, 300, 0, nullptr, 0, {}},
         {"invest_guide", 16, 300, 0, nullptr, 0, {}},
         {"treasure_guide", 16, 300, 0, nullptr, 0, {}},
-        // Shop rows: a picture on the left, a button on the right.
-        {"weapon_effect_double", 14, 150, 0, nullptr, 0, {"500"}},
-        {"invest_effect", 12, 170, 0, nullptr, 0, {"5"}},
-        {"invest_effect_double", 12, 170, 0, nullptr, 0, {"5"}},
+        // Shop rows: a picture on the left, a button on the right. The weapon
+        // description starts at 68 and the buy button at 170; the investment
+        // description at 77, under the gun's name.
+        {"weapon_effect_double", 14, 100, 0, nullptr, 0, {"500"}},
+        {"invest_effect", 12, 91, 0, nullptr, 0, {"5"}},
+        {"invest_effect_double", 12, 91, 0, nullptr, 0, {"5"}},
         {"skill_delay", 12, 210, 0, nullptr, 0, {"14", "12"}},
         {"recover_one", 12, 210, 0, nullptr, 0, {}},
         {"god_multi", 12, 210, 0, nullptr, 0, {}},

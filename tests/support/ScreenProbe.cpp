@@ -199,6 +199,9 @@ std::string ScreenProbe::whyUnseen(const Node* node) const {
     });
     if (cover)
         return describe(node) + " is covered by " + describe(cover);
+    for (const Cover& rule : covers_)
+        if (const Node* front = rule(node))
+            return describe(node) + " is behind " + describe(front);
     return {};
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,9 @@ namespace zx::test {
 // inside every clipping scroll view that holds it), and not covered at the
 // centre of its visible part by a picture or text drawn after it that is not
 // one of its own children (a modal panel's dim background covers everything
-// under it; a label laid over a button covers the button).
+// under it; a label laid over a button covers the button), nor behind what a
+// cover rule names: the game adds one for its modal panels, whose guard keeps
+// every touch from the scene around a panel that covers only part of it.
 //
 // Touching: through the director's touch dispatcher with one finger (its id
 // is the probe's), exactly as the runner hands touches over, so priorities,
@@ -52,6 +55,10 @@ public:
     std::vector<MenuItem*> menuItems(Node* under = nullptr) const;
 
     // --- seeing ----------------------------------------------------------------------
+    // What stands in front of a node without covering it with a picture, or
+    // null.
+    using Cover = std::function<const Node*(const Node* node)>;
+    void addCover(Cover rule) { covers_.push_back(std::move(rule)); }
     // Empty when a player sees the node, otherwise what stops them.
     std::string whyUnseen(const Node* node) const;
     bool isSeen(const Node* node) const { return whyUnseen(node).empty(); }
@@ -82,6 +89,7 @@ public:
     bool isDown() const { return down_; }
 
 private:
+    std::vector<Cover> covers_;
     int id_;
     Point at_;
     bool down_ = false;

@@ -1,7 +1,6 @@
-// Characters: zombies and their stage cousins (animals, archers, throwers,
-// plants), bosses, dogs, the gods, the last humans, angels and the weapons they
-// hold. Enemies face left (they mostly come from the right), dogs, humans and
-// angels face right, gods face the player.
+// The player's side: the gods, the last humans, the angels and the weapons
+// they hold (the enemies are in Enemies.cpp). Humans and angels face right,
+// gods face the player.
 
 #include <algorithm>
 #include <cmath>
@@ -15,673 +14,10 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// Scales a figure designed in a dw x dh box to the picture, feet on the bottom
-// edge and centred, keeping the outline at about 1.3 points.
-double fitFigure(cairo_t* cr, const PictureRecipe& r, double dw, double dh) {
-    const double s = std::min(r.width / dw, r.height / dh);
-    cairo_translate(cr, (r.width - dw * s) / 2, r.height - dh * s);
-    cairo_scale(cr, s, s);
-    setLineWidth(r.num("outline", 1.3) / s);
-    return s;
-}
-
-// ---------------------------------------------------------------------------
-// Zombies
-
-struct Look {
-    Color skin, cloth, pants, eye, hair, accent;
-    std::string build, hat, extra, head, weapon;
-    int frame = 1;
-    bool big = false;
-};
-
-Look readLook(const PictureRecipe& r) {
-    Look k;
-    k.skin = r.color("skin", "#8fb07a");
-    k.cloth = r.color("cloth", "#4f6a8c");
-    k.pants = r.color("pants", "#4a4560");
-    k.eye = r.color("eye", "#ffe14d");
-    k.hair = r.color("hair", "#3b3a2e");
-    k.accent = r.color("accent", "#a23a3a");
-    k.build = r.str("build", "normal");
-    k.hat = r.str("hat", "hair");
-    k.extra = r.str("extra", "none");
-    k.head = r.str("head", "human");
-    k.weapon = r.str("weapon", "none");
-    k.frame = std::clamp(r.integer("frame", 1), 1, 5);
-    k.big = r.integer("big", 0) != 0;
-    return k;
-}
-
-void drawHeadwear(cairo_t* cr, const Look& k, double hx, double hy, double hr) {
-    const std::string& hat = k.hat;
-    if (hat == "hair") {
-        cairo_move_to(cr, hx - hr * 0.9, hy - hr * 0.35);
-        cairo_curve_to(cr, hx - hr * 0.7, hy - hr * 1.3, hx + hr * 0.8, hy - hr * 1.35,
-                       hx + hr * 0.95, hy - hr * 0.2);
-        cairo_line_to(cr, hx + hr * 0.5, hy - hr * 0.55);
-        cairo_line_to(cr, hx + hr * 0.3, hy - hr * 0.3);
-        cairo_line_to(cr, hx, hy - hr * 0.7);
-        cairo_line_to(cr, hx - hr * 0.35, hy - hr * 0.45);
-        cairo_close_path(cr);
-        fillShape(cr, k.hair);
-    } else if (hat == "cap") {
-        cairo_arc(cr, hx + 0.5, hy - hr * 0.2, hr * 0.95, kPi, 2 * kPi);
-        cairo_close_path(cr);
-        fillShape(cr, k.accent);
-        roundRect(cr, hx - hr * 1.55, hy - hr * 0.35, hr * 1.2, hr * 0.32, hr * 0.15);
-        fillShape(cr, darker(k.accent, 0.2));
-    } else if (hat == "helmet") {
-        cairo_arc(cr, hx, hy - hr * 0.1, hr * 1.08, kPi * 1.02, kPi * 1.98);
-        cairo_close_path(cr);
-        fillShape(cr, k.accent, 0.35);
-        for (int i = 0; i < 3; ++i) {
-            ellipsePath(cr, hx - hr * 0.6 + i * hr * 0.6, hy - hr * 0.35, hr * 0.09, hr * 0.09);
-            setColor(cr, lighter(k.accent, 0.5));
-            cairo_fill(cr);
-        }
-    } else if (hat == "hood") {
-        cairo_arc(cr, hx + hr * 0.1, hy, hr * 1.22, kPi * 0.75, kPi * 2.25);
-        cairo_close_path(cr);
-        fillShape(cr, k.accent);
-        ellipsePath(cr, hx - hr * 0.2, hy + hr * 0.15, hr * 0.82, hr * 0.8);
-        setColor(cr, k.skin);
-        cairo_fill(cr);
-    } else if (hat == "bandana") {
-        roundRect(cr, hx - hr * 1.0, hy - hr * 0.62, hr * 2.0, hr * 0.42, hr * 0.15);
-        fillShape(cr, k.accent);
-        cairo_move_to(cr, hx + hr * 0.9, hy - hr * 0.45);
-        cairo_line_to(cr, hx + hr * 1.6, hy - hr * 0.1);
-        cairo_line_to(cr, hx + hr * 1.45, hy + hr * 0.3);
-        cairo_close_path(cr);
-        fillShape(cr, k.accent);
-    } else if (hat == "bucket") {
-        cairo_move_to(cr, hx - hr * 0.95, hy - hr * 0.3);
-        cairo_line_to(cr, hx - hr * 0.7, hy - hr * 1.55);
-        cairo_line_to(cr, hx + hr * 0.8, hy - hr * 1.55);
-        cairo_line_to(cr, hx + hr * 1.05, hy - hr * 0.3);
-        cairo_close_path(cr);
-        fillShape(cr, k.accent, 0.35);
-    } else if (hat == "beanie") {
-        cairo_arc(cr, hx, hy - hr * 0.15, hr * 1.0, kPi, 2 * kPi);
-        cairo_close_path(cr);
-        fillShape(cr, k.accent);
-        roundRect(cr, hx - hr * 1.05, hy - hr * 0.4, hr * 2.1, hr * 0.4, hr * 0.18);
-        fillShape(cr, lighter(k.accent, 0.35));
-        ellipsePath(cr, hx + hr * 0.1, hy - hr * 1.2, hr * 0.32, hr * 0.32);
-        fillShape(cr, rgb("#f4f1ea"));
-    } else if (hat == "horns" || hat == "crown") {
-        if (hat == "horns") {
-            for (int side = -1; side <= 1; side += 2) {
-                cairo_move_to(cr, hx + side * hr * 0.35, hy - hr * 0.85);
-                cairo_curve_to(cr, hx + side * hr * 0.6, hy - hr * 1.5, hx + side * hr * 1.0,
-                               hy - hr * 1.6, hx + side * hr * 1.25, hy - hr * 1.75);
-                cairo_curve_to(cr, hx + side * hr * 1.0, hy - hr * 1.2, hx + side * hr * 0.9,
-                               hy - hr * 0.85, hx + side * hr * 0.8, hy - hr * 0.55);
-                cairo_close_path(cr);
-                fillShape(cr, rgb("#e9dfc4"));
-            }
-        } else {
-            cairo_move_to(cr, hx - hr * 0.8, hy - hr * 0.65);
-            for (int i = 0; i < 5; ++i) {
-                const double x = hx - hr * 0.8 + i * hr * 0.4;
-                cairo_line_to(cr, x + hr * 0.2, hy - hr * (i % 2 == 0 ? 1.55 : 1.2));
-                cairo_line_to(cr, x + hr * 0.4, hy - hr * 0.95);
-            }
-            cairo_line_to(cr, hx + hr * 0.8, hy - hr * 0.65);
-            cairo_close_path(cr);
-            fillShape(cr, rgb("#8a7d3c"), 0.3);
-        }
-    } else if (hat == "leaf") {
-        cairo_move_to(cr, hx, hy - hr * 0.9);
-        cairo_curve_to(cr, hx - hr * 0.2, hy - hr * 1.7, hx + hr * 0.9, hy - hr * 2.0,
-                       hx + hr * 1.1, hy - hr * 1.6);
-        cairo_curve_to(cr, hx + hr * 0.8, hy - hr * 1.1, hx + hr * 0.3, hy - hr * 0.9, hx,
-                       hy - hr * 0.9);
-        cairo_close_path(cr);
-        fillShape(cr, k.accent);
-    } else if (hat == "mohawk") {
-        cairo_move_to(cr, hx - hr * 0.6, hy - hr * 0.7);
-        for (int i = 0; i < 4; ++i) {
-            cairo_line_to(cr, hx - hr * 0.5 + i * hr * 0.4, hy - hr * 1.7);
-            cairo_line_to(cr, hx - hr * 0.3 + i * hr * 0.4, hy - hr * 0.9);
-        }
-        cairo_close_path(cr);
-        fillShape(cr, k.accent);
-    }
-}
-
-void drawZombieHead(cairo_t* cr, const Look& k, double hx, double hy, double hr) {
-    const std::string& head = k.head;
-    if (head == "bear" || head == "ape") {
-        for (int side = -1; side <= 1; side += 2) {
-            ellipsePath(cr, hx + side * hr * 0.72, hy - hr * 0.78, hr * 0.36, hr * 0.36);
-            fillShape(cr, k.skin);
-        }
-    } else if (head == "wolf") {
-        for (int side = -1; side <= 1; side += 2) {
-            cairo_move_to(cr, hx + side * hr * 0.2, hy - hr * 0.8);
-            cairo_line_to(cr, hx + side * hr * 0.55, hy - hr * 1.55);
-            cairo_line_to(cr, hx + side * hr * 0.9, hy - hr * 0.5);
-            cairo_close_path(cr);
-            fillShape(cr, k.skin);
-        }
-    } else if (head == "boar") {
-        cairo_move_to(cr, hx + hr * 0.3, hy - hr * 0.75);
-        cairo_line_to(cr, hx + hr * 0.75, hy - hr * 1.3);
-        cairo_line_to(cr, hx + hr * 0.95, hy - hr * 0.45);
-        cairo_close_path(cr);
-        fillShape(cr, k.skin);
-    }
-    if (k.hat == "hood") {
-        drawHeadwear(cr, k, hx, hy, hr);
-    }
-    ellipsePath(cr, hx, hy, hr, hr * 0.96);
-    fillShape(cr, k.skin);
-    // Features face left.
-    if (head == "bear" || head == "ape") {
-        ellipsePath(cr, hx - hr * 0.45, hy + hr * 0.3, hr * 0.5, hr * 0.38);
-        fillShape(cr, lighter(k.skin, 0.35), 0.0);
-        ellipsePath(cr, hx - hr * 0.75, hy + hr * 0.15, hr * 0.16, hr * 0.12);
-        setColor(cr, kInk);
-        cairo_fill(cr);
-    } else if (head == "wolf") {
-        cairo_move_to(cr, hx - hr * 0.3, hy);
-        cairo_line_to(cr, hx - hr * 1.45, hy + hr * 0.3);
-        cairo_line_to(cr, hx - hr * 0.2, hy + hr * 0.7);
-        cairo_close_path(cr);
-        fillShape(cr, lighter(k.skin, 0.2));
-        ellipsePath(cr, hx - hr * 1.35, hy + hr * 0.3, hr * 0.15, hr * 0.13);
-        setColor(cr, kInk);
-        cairo_fill(cr);
-    } else if (head == "boar") {
-        ellipsePath(cr, hx - hr * 0.95, hy + hr * 0.3, hr * 0.3, hr * 0.36);
-        fillShape(cr, rgb("#d99a9a"));
-        cairo_move_to(cr, hx - hr * 0.6, hy + hr * 0.55);
-        cairo_line_to(cr, hx - hr * 0.95, hy + hr * 0.05);
-        cairo_line_to(cr, hx - hr * 0.4, hy + hr * 0.45);
-        cairo_close_path(cr);
-        fillShape(cr, rgb("#f4efdf"));
-    } else if (head == "skull") {
-        for (int i = 0; i < 2; ++i) {
-            ellipsePath(cr, hx - hr * 0.45 + i * hr * 0.62, hy - hr * 0.05, hr * 0.3, hr * 0.34);
-            setColor(cr, kInk);
-            cairo_fill(cr);
-        }
-        for (int i = 0; i < 3; ++i) {
-            cairo_rectangle(cr, hx - hr * 0.6 + i * hr * 0.28, hy + hr * 0.5, hr * 0.2, hr * 0.25);
-        }
-        setColor(cr, kInk);
-        cairo_fill(cr);
-    }
-    if (head != "skull" && head != "wolf" && head != "boar") {
-        // a crooked mouth with one tooth
-        cairo_move_to(cr, hx - hr * 0.85, hy + hr * 0.5);
-        cairo_line_to(cr, hx - hr * 0.5, hy + hr * 0.62);
-        cairo_line_to(cr, hx - hr * 0.2, hy + hr * 0.48);
-        cairo_line_to(cr, hx + hr * 0.1, hy + hr * 0.6);
-        strokeInk(cr);
-        cairo_move_to(cr, hx - hr * 0.5, hy + hr * 0.6);
-        cairo_line_to(cr, hx - hr * 0.4, hy + hr * 0.82);
-        cairo_line_to(cr, hx - hr * 0.3, hy + hr * 0.56);
-        cairo_close_path(cr);
-        setColor(cr, rgb("#f4efdf"));
-        cairo_fill(cr);
-    }
-    if (head == "human") {
-        // a stitched scar on the back cheek
-        cairo_move_to(cr, hx + hr * 0.3, hy + hr * 0.25);
-        cairo_line_to(cr, hx + hr * 0.75, hy + hr * 0.1);
-        for (int i = 0; i < 3; ++i) {
-            const double sx = hx + hr * (0.38 + i * 0.15);
-            cairo_move_to(cr, sx, hy + hr * 0.08);
-            cairo_line_to(cr, sx + hr * 0.04, hy + hr * 0.34);
-        }
-        strokeInk(cr, lineWidth() * 0.6);
-        ellipsePath(cr, hx + hr * 0.95, hy + hr * 0.05, hr * 0.2, hr * 0.28);
-        fillShape(cr, darker(k.skin, 0.1), 0.0);
-    }
-    const double eyeR = hr * (k.big ? 0.22 : 0.25);
-    brightEye(cr, hx - hr * 0.5, hy - hr * 0.05, eyeR, k.eye);
-    brightEye(cr, hx + hr * 0.15, hy - hr * 0.12, eyeR * 0.9, k.eye);
-    // a heavy brow
-    cairo_move_to(cr, hx - hr * 0.85, hy - hr * 0.42);
-    cairo_line_to(cr, hx + hr * 0.35, hy - hr * 0.5);
-    strokeInk(cr, lineWidth() * 1.1);
-    if (k.hat != "hood") {
-        drawHeadwear(cr, k, hx, hy, hr);
-    }
-}
-
-void drawTorso(cairo_t* cr, const Look& k, double x, double y, double w, double h) {
-    const bool furry = k.head != "human" && k.head != "skull";
-    roundRect(cr, x, y, w, h, std::min(w, h) * 0.32);
-    fillShape(cr, k.cloth);
-    if (furry) {
-        ellipsePath(cr, x + w * 0.42, y + h * 0.58, w * 0.3, h * 0.3);
-        fillFlat(cr, lighter(k.cloth, 0.3));
-        return;
-    }
-    const std::string& e = k.extra;
-    if (e == "tie") {
-        cairo_move_to(cr, x + w * 0.42, y + 1);
-        cairo_line_to(cr, x + w * 0.3, y + h * 0.55);
-        cairo_line_to(cr, x + w * 0.42, y + h * 0.7);
-        cairo_line_to(cr, x + w * 0.54, y + h * 0.55);
-        cairo_close_path(cr);
-        fillShape(cr, k.accent);
-    } else if (e == "stripes") {
-        cairo_save(cr);
-        roundRect(cr, x, y, w, h, std::min(w, h) * 0.32);
-        cairo_clip(cr);
-        for (double sy = y + 3; sy < y + h; sy += 4.5) {
-            cairo_rectangle(cr, x, sy, w, 1.8);
-        }
-        setColor(cr, withAlpha(k.accent, 0.9));
-        cairo_fill(cr);
-        cairo_restore(cr);
-        roundRect(cr, x, y, w, h, std::min(w, h) * 0.32);
-        strokeInk(cr);
-    } else if (e == "torn") {
-        cairo_move_to(cr, x, y + h - 2);
-        for (int i = 0; i <= 6; ++i) {
-            cairo_line_to(cr, x + w * i / 6.0, y + h + ((i % 2) ? 2.5 : -1.0));
-        }
-        cairo_line_to(cr, x + w, y + h - 2);
-        cairo_close_path(cr);
-        fillShape(cr, k.cloth, 0.0);
-        ellipsePath(cr, x + w * 0.65, y + h * 0.4, w * 0.12, h * 0.1);
-        fillFlat(cr, darker(k.cloth, 0.35));
-    } else if (e == "scarf") {
-        roundRect(cr, x - 1, y - 1.5, w + 2, 4.5, 2);
-        fillShape(cr, k.accent);
-        roundRect(cr, x + w * 0.62, y + 1, 3.2, h * 0.45, 1.5);
-        fillShape(cr, k.accent);
-    } else if (e == "ribs") {
-        for (int i = 0; i < 3; ++i) {
-            cairo_move_to(cr, x + w * 0.2, y + h * (0.3 + i * 0.2));
-            cairo_curve_to(cr, x + w * 0.4, y + h * (0.22 + i * 0.2), x + w * 0.6,
-                           y + h * (0.22 + i * 0.2), x + w * 0.8, y + h * (0.3 + i * 0.2));
-        }
-        setColor(cr, rgb("#ece3c9"));
-        cairo_set_line_width(cr, 1.2);
-        cairo_stroke(cr);
-    } else if (e == "apron") {
-        roundRect(cr, x + w * 0.15, y + h * 0.25, w * 0.7, h * 0.8, 2);
-        fillShape(cr, k.accent);
-    } else if (e == "belt") {
-        cairo_rectangle(cr, x, y + h * 0.68, w, h * 0.15);
-        fillShape(cr, darker(k.pants, 0.3), 0.0);
-        cairo_rectangle(cr, x + w * 0.4, y + h * 0.66, w * 0.2, h * 0.19);
-        fillShape(cr, rgb("#d8b040"), 0.0);
-    } else if (e == "cape") {
-        cairo_move_to(cr, x + w * 0.6, y + 1);
-        cairo_line_to(cr, x + w + 4, y + h + 6);
-        cairo_line_to(cr, x + w * 0.9, y + h + 3);
-        cairo_close_path(cr);
-        fillShape(cr, k.accent);
-    }
-    if (k.big) {
-        // studded shoulder pad
-        ellipsePath(cr, x + w * 0.75, y + 2, w * 0.28, h * 0.16);
-        fillShape(cr, rgb("#5b5466"), 0.3);
-        for (int i = 0; i < 3; ++i) {
-            cairo_move_to(cr, x + w * (0.6 + i * 0.13), y - 0.5);
-            cairo_line_to(cr, x + w * (0.64 + i * 0.13), y - 4.5);
-            cairo_line_to(cr, x + w * (0.7 + i * 0.13), y);
-            cairo_close_path(cr);
-            fillShape(cr, rgb("#d9d3c3"), 0.0);
-        }
-    }
-}
-
-void drawZombie(cairo_t* cr, const PictureRecipe& r) {
-    const Look k = readLook(r);
-    // The figure is designed in a 40 x 56 box; taller pictures of the same
-    // kind (archers, bosses) get a stretched body rather than a bigger head.
-    const double designH = 56.0 * std::max(1.0, (r.height / r.width) / 1.4);
-    fitFigure(cr, r, 40, designH);
-    const double stretch = designH - 56.0;
-    cairo_translate(cr, 0, stretch);
-    if (k.build == "small") {
-        cairo_translate(cr, 20, 56);
-        cairo_scale(cr, 0.86, 0.86);
-        cairo_translate(cr, -20, -56);
-    }
-    const int f = k.frame;
-    const double phase = f == 1 ? -1.0 : f == 3 ? 1.0 : 0.0;
-    const bool attack = f >= 4;
-    double lean = 0.0;
-    if (f == 4) {
-        lean = 0.12;
-    } else if (f == 5) {
-        lean = -0.14;
-    }
-    if (k.build == "hunch") {
-        lean -= 0.12;
-    }
-    cairo_translate(cr, 20, 56);
-    cairo_rotate(cr, lean);
-    cairo_translate(cr, -20, -56);
-
-    const bool fat = k.build == "fat";
-    const bool slim = k.build == "slim" || k.build == "tall";
-    double tx = fat ? 9.0 : slim ? 13.5 : 12.0;
-    double tw = 40.0 - 2 * tx;
-    const double ty = (slim ? 22.0 : 24.0) - stretch;
-    const double hipY = 41.0;
-    const double th = hipY + 1.5 - ty;
-    const double hr = fat ? 9.0 : slim ? 8.5 : 9.5;
-    const double hx = (k.build == "hunch") ? 16.0 : 19.0;
-    const double hy = ty - hr + 1.5;
-
-    // Legs: the far leg first, darker.
-    const double legW = fat ? 6.0 : 5.2;
-    double backFoot = 22 + 3.2 * phase, frontFoot = 17 - 3.2 * phase;
-    if (attack) {
-        backFoot = 26;
-        frontFoot = 12;
-    }
-    limb(cr, 22.5, hipY, backFoot, 52.5, legW, darker(k.pants, 0.2));
-    ellipsePath(cr, backFoot - 1.5, 54.0, 3.3, 1.9);
-    fillShape(cr, darker(k.pants, 0.5), 0.0);
-    limb(cr, 17.5, hipY, frontFoot, 52.5, legW, k.pants);
-    ellipsePath(cr, frontFoot - 1.5, 54.0, 3.3, 1.9);
-    fillShape(cr, darker(k.pants, 0.45), 0.0);
-
-    // The far arm, reaching forward.
-    const Color sleeve = darker(k.cloth, 0.15);
-    const double shoulderY = ty + 4;
-    double bhx = 5, bhy = ty + 3 + 1.5 * phase;
-    if (attack && k.weapon == "snowball") {
-        bhx = f == 4 ? 7 : 29;
-        bhy = f == 4 ? ty + 6 : ty + 11;
-    } else if (attack && k.weapon == "bow") {
-        bhx = 4;
-        bhy = ty + 4;
-    } else if (attack) {
-        bhx = f == 4 ? 9 : 2;
-        bhy = f == 4 ? ty - 8 : ty + 2;
-    }
-    limb(cr, 23, shoulderY, bhx, bhy, 4.4, sleeve);
-    ellipsePath(cr, bhx, bhy, 2.6, 2.6);
-    fillShape(cr, k.skin, 0.0);
-    if (attack && k.weapon == "bow") {
-        // the bow in the far hand, the string pulled (4) or let go (5)
-        cairo_move_to(cr, bhx + 1, bhy - 11);
-        cairo_curve_to(cr, bhx - 5, bhy - 5, bhx - 5, bhy + 5, bhx + 1, bhy + 11);
-        setColor(cr, kInk);
-        cairo_set_line_width(cr, 3.4);
-        cairo_stroke_preserve(cr);
-        setColor(cr, rgb("#9a6b3a"));
-        cairo_set_line_width(cr, 1.8);
-        cairo_stroke(cr);
-        const double pull = f == 4 ? 13 : 1.5;
-        cairo_move_to(cr, bhx + 1, bhy - 11);
-        cairo_line_to(cr, bhx + pull, bhy);
-        cairo_line_to(cr, bhx + 1, bhy + 11);
-        setColor(cr, rgb("#efe6d0"));
-        cairo_set_line_width(cr, 0.7);
-        cairo_stroke(cr);
-        if (f == 4) {
-            cairo_move_to(cr, bhx + pull, bhy);
-            cairo_line_to(cr, bhx - 4, bhy);
-            setColor(cr, rgb("#6b4a2a"));
-            cairo_set_line_width(cr, 1.2);
-            cairo_stroke(cr);
-            cairo_move_to(cr, bhx - 6, bhy);
-            cairo_line_to(cr, bhx - 3, bhy - 1.8);
-            cairo_line_to(cr, bhx - 3, bhy + 1.8);
-            cairo_close_path(cr);
-            fillShape(cr, rgb("#c9c9d4"), 0.0);
-        }
-    }
-
-    drawTorso(cr, k, tx, ty, tw, th);
-    drawZombieHead(cr, k, hx, hy, hr);
-
-    // The near arm.
-    double fhx = 4, fhy = ty + 7 - 1.5 * phase;
-    if (attack && k.weapon == "snowball") {
-        fhx = f == 4 ? 27 : 3;
-        fhy = f == 4 ? ty - 14 : ty + 10;
-    } else if (attack && k.weapon == "bow") {
-        fhx = f == 4 ? 4 + 13 : 11;
-        fhy = ty + 4 + (f == 4 ? 0 : 3);
-    } else if (attack) {
-        fhx = f == 4 ? 14 : 0;
-        fhy = f == 4 ? ty - 11 : ty + 5;
-    }
-    if (k.weapon == "club" && !attack) {
-        // the near hand carries a spiked club over the shoulder
-        fhx = 25;
-        fhy = ty + 13 - 1.5 * phase;
-        cairo_save(cr);
-        cairo_translate(cr, fhx, fhy);
-        cairo_rotate(cr, 0.3 + 0.1 * phase);
-        roundRect(cr, -2.2, -21, 5.2, 23, 2.5);
-        fillShape(cr, rgb("#8a6440"));
-        roundRect(cr, -3.4, -24, 7.6, 11, 3.5);
-        fillShape(cr, rgb("#7a5a3a"));
-        for (int i = 0; i < 3; ++i) {
-            cairo_move_to(cr, 4.2, -22 + i * 3.6);
-            cairo_line_to(cr, 7.0, -21 + i * 3.6);
-            cairo_line_to(cr, 4.2, -19.6 + i * 3.6);
-            cairo_close_path(cr);
-            fillShape(cr, rgb("#e9e2d0"), 0.0);
-            cairo_move_to(cr, -3.4, -22 + i * 3.6);
-            cairo_line_to(cr, -6.2, -21 + i * 3.6);
-            cairo_line_to(cr, -3.4, -19.6 + i * 3.6);
-            cairo_close_path(cr);
-            fillShape(cr, rgb("#e9e2d0"), 0.0);
-        }
-        cairo_restore(cr);
-    }
-    limb(cr, 18, shoulderY + 1, fhx, fhy, 4.6, k.cloth);
-    ellipsePath(cr, fhx, fhy, 2.8, 2.8);
-    fillShape(cr, k.skin, 0.0);
-    if (attack && k.weapon == "snowball" && f == 4) {
-        ellipsePath(cr, fhx + 1, fhy - 3.5, 4.2, 4.2);
-        fillShape(cr, rgb("#f2f7ff"), 0.0);
-    }
-    if (attack && k.weapon == "none") {
-        for (int i = 0; i < 3; ++i) {
-            cairo_move_to(cr, fhx - 1 + i, fhy - 2.5);
-            cairo_line_to(cr, fhx - 2 + i * 1.5, fhy - 5.5);
-        }
-        strokeInk(cr, lineWidth() * 0.8);
-    }
-}
-
-// ---------------------------------------------------------------------------
-// Stage 7 plants and their boss
-
-void drawPlantBody(cairo_t* cr, double w, double h, const PictureRecipe& r, double headR,
-                   bool bossy) {
-    const Color stem = r.color("stem", "#5f7f3a");
-    const Color leaf = r.color("leaf", "#6f9a45");
-    const Color head = r.color("head", "#7f6aa8");
-    const Color eye = r.color("eye", "#ffdf3d");
-    const int frame = r.integer("frame", 1);
-    const bool open = frame == 2;
-    const double sway = frame == 2 ? -2.0 : frame == 3 ? 2.0 : 0.0;
-    const double cx = w / 2;
-    const double headY = headR + 3 + (open ? 1.5 : 0.0);
-    // leaves at the foot
-    for (int side = -1; side <= 1; side += 2) {
-        cairo_save(cr);
-        cairo_translate(cr, cx + side * 2, h - 3);
-        cairo_rotate(cr, side * (1.0 + (frame == 3 ? 0.15 : 0.0)));
-        ellipsePath(cr, 0, -w * 0.2, w * 0.12, w * 0.22);
-        fillShape(cr, leaf);
-        cairo_restore(cr);
-    }
-    // the stem
-    cairo_move_to(cr, cx, h - 1);
-    cairo_curve_to(cr, cx + 5, h * 0.7, cx - 5 + sway, headY + headR * 1.2, cx + sway,
-                   headY + headR * 0.6);
-    setColor(cr, kInk);
-    cairo_set_line_width(cr, (bossy ? 9.0 : 5.5) + 2 * lineWidth());
-    cairo_stroke_preserve(cr);
-    setColor(cr, stem);
-    cairo_set_line_width(cr, bossy ? 9.0 : 5.5);
-    cairo_stroke(cr);
-    if (r.integer("tall", 0) != 0 || bossy) {
-        // a crown of petals
-        const int petals = bossy ? 9 : 7;
-        for (int i = 0; i < petals; ++i) {
-            const double a = i * 2 * kPi / petals + (open ? 0.2 : 0.0);
-            cairo_save(cr);
-            cairo_translate(cr, cx + sway, headY);
-            cairo_rotate(cr, a);
-            ellipsePath(cr, 0, -headR * 1.15, headR * 0.32, headR * 0.5);
-            fillShape(cr, r.color("petal", "#b8436a"));
-            cairo_restore(cr);
-        }
-    }
-    ellipsePath(cr, cx + sway, headY, headR * 1.05, headR);
-    fillShape(cr, head);
-    // spots
-    for (int i = 0; i < 3; ++i) {
-        ellipsePath(cr, cx + sway + headR * (0.1 + 0.3 * i), headY - headR * (0.5 - 0.35 * i),
-                    headR * 0.12, headR * 0.1);
-        setColor(cr, lighter(head, 0.3));
-        cairo_fill(cr);
-    }
-    // the spitting mouth faces left
-    const double mx = cx + sway - headR * 0.55, my = headY + headR * 0.25;
-    if (open) {
-        ellipsePath(cr, mx, my, headR * 0.5, headR * 0.42);
-        fillShape(cr, rgb("#3a1a2a"), 0.0);
-        for (int i = 0; i < 3; ++i) {
-            cairo_move_to(cr, mx - headR * 0.35 + i * headR * 0.28, my - headR * 0.36);
-            cairo_line_to(cr, mx - headR * 0.22 + i * headR * 0.28, my - headR * 0.12);
-            cairo_line_to(cr, mx - headR * 0.1 + i * headR * 0.28, my - headR * 0.36);
-            cairo_close_path(cr);
-        }
-        setColor(cr, rgb("#f4efdf"));
-        cairo_fill(cr);
-    } else {
-        ellipsePath(cr, mx - headR * 0.1, my, headR * 0.42, headR * 0.16);
-        fillShape(cr, rgb("#3a1a2a"), 0.0);
-    }
-    brightEye(cr, cx + sway - headR * 0.3, headY - headR * 0.35, headR * 0.2, eye);
-    brightEye(cr, cx + sway + headR * 0.25, headY - headR * 0.42, headR * 0.17, eye);
-    if (bossy) {
-        brightEye(cr, cx + sway - headR * 0.02, headY - headR * 0.68, headR * 0.14, eye);
-    }
-}
-
-void drawPlant(cairo_t* cr, const PictureRecipe& r) {
-    setLineWidth(1.3);
-    drawPlantBody(cr, r.width, r.height, r, std::min(r.width * 0.36, r.height * 0.24), false);
-}
-
-void drawPlantBoss(cairo_t* cr, const PictureRecipe& r) {
-    setLineWidth(1.6);
-    // thorny vines on both sides
-    for (int side = -1; side <= 1; side += 2) {
-        cairo_move_to(cr, r.width / 2, r.height - 2);
-        cairo_curve_to(cr, r.width / 2 + side * r.width * 0.45, r.height * 0.85,
-                       r.width / 2 + side * r.width * 0.35, r.height * 0.45,
-                       r.width / 2 + side * r.width * 0.46, r.height * 0.38);
-        setColor(cr, kInk);
-        cairo_set_line_width(cr, 7);
-        cairo_stroke_preserve(cr);
-        setColor(cr, r.color("stem", "#5f7f3a"));
-        cairo_set_line_width(cr, 4.5);
-        cairo_stroke(cr);
-    }
-    drawPlantBody(cr, r.width, r.height, r, r.width * 0.3, true);
-}
-
-// ---------------------------------------------------------------------------
-// Dogs (face right)
-
-void drawDog(cairo_t* cr, const PictureRecipe& r) {
-    fitFigure(cr, r, 52, 34);
-    const Color fur = r.color("fur", "#6d6a7a");
-    const Color eye = r.color("eye", "#ff4a3d");
-    const std::string style = r.str("style", "hound");
-    const int f = std::clamp(r.integer("frame", 1), 1, 3);
-    const double stride = f == 1 ? 1.0 : f == 2 ? -1.0 : 0.0;
-    const double rise = f == 2 ? -1.5 : 0.0;
-    cairo_translate(cr, 0, rise);
-    const Color far = darker(fur, 0.22);
-    // far legs
-    limb(cr, 14, 22, 14 - 5 * stride, 31, 3.8, far);
-    limb(cr, 35, 22, 35 + 5 * stride, 31, 3.8, far);
-    // tail
-    cairo_move_to(cr, 10, 16);
-    cairo_curve_to(cr, 5, 14, 3, 9 - 2 * stride, 2, 6 - 2 * stride);
-    setColor(cr, kInk);
-    cairo_set_line_width(cr, 4.2 + 2 * lineWidth());
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_stroke_preserve(cr);
-    setColor(cr, fur);
-    cairo_set_line_width(cr, 4.2);
-    cairo_stroke(cr);
-    // body
-    ellipsePath(cr, 24, 18, 15.5, style == "fat" ? 9.5 : 8);
-    fillShape(cr, fur);
-    if (style == "spiky") {
-        for (int i = 0; i < 5; ++i) {
-            cairo_move_to(cr, 14 + i * 4.5, 11.5);
-            cairo_line_to(cr, 16 + i * 4.5, 6.5);
-            cairo_line_to(cr, 18 + i * 4.5, 11);
-            cairo_close_path(cr);
-            fillShape(cr, r.color("accent", "#3a3546"), 0.0);
-        }
-    } else if (style == "bony") {
-        for (int i = 0; i < 3; ++i) {
-            cairo_move_to(cr, 18 + i * 5, 13);
-            cairo_curve_to(cr, 16 + i * 5, 17, 16 + i * 5, 20, 18 + i * 5, 23);
-        }
-        setColor(cr, rgb("#ece3c9"));
-        cairo_set_line_width(cr, 1.4);
-        cairo_stroke(cr);
-    } else if (style == "patched") {
-        ellipsePath(cr, 20, 15, 5, 3.5);
-        fillFlat(cr, r.color("accent", "#4a3f3a"));
-    }
-    // near legs
-    limb(cr, 17, 22, 17 + 5 * stride, 31.5, 4.2, fur);
-    limb(cr, 32, 22, 32 - 5 * stride, 31.5, 4.2, fur);
-    // head
-    ellipsePath(cr, 41, 12, 7.5, 7);
-    fillShape(cr, fur);
-    roundRect(cr, 42, 11.5, 9, 6, 3);
-    fillShape(cr, lighter(fur, 0.15));
-    ellipsePath(cr, 50, 13.2, 1.6, 1.3);
-    setColor(cr, kInk);
-    cairo_fill(cr);
-    // teeth
-    cairo_move_to(cr, 44, 17.3);
-    cairo_line_to(cr, 45, 19.3);
-    cairo_line_to(cr, 46, 17.3);
-    cairo_move_to(cr, 47.5, 17.3);
-    cairo_line_to(cr, 48.5, 19.0);
-    cairo_line_to(cr, 49.5, 17.3);
-    setColor(cr, rgb("#f4efdf"));
-    cairo_fill(cr);
-    // ear
-    cairo_move_to(cr, 37, 7);
-    cairo_line_to(cr, 36 - stride, 1 + rise);
-    cairo_line_to(cr, 41, 5.5);
-    cairo_close_path(cr);
-    fillShape(cr, far);
-    brightEye(cr, 43.5, 9.5, 1.9, eye);
-    if (style == "collar") {
-        roundRect(cr, 34.5, 15, 5, 7.5, 2);
-        fillShape(cr, r.color("accent", "#b03030"), 0.0);
-    }
-}
-
 // ---------------------------------------------------------------------------
 // Gods (front view)
 
-void drawGod(cairo_t* cr, const PictureRecipe& r) {
-    fitFigure(cr, r, 60, 66);
+void drawGodDesign(cairo_t* cr, const PictureRecipe& r) {
     const Color robe = r.color("robe", "#f6f1e4");
     const Color trim = r.color("trim", "#e3b23c");
     const Color skin = r.color("skin", "#f3cfa8");
@@ -693,7 +29,7 @@ void drawGod(cairo_t* cr, const PictureRecipe& r) {
     const double bob = (!up && f == 2) ? -1.5 : 0.0;
     cairo_translate(cr, 0, bob);
     if (up) {
-        glow(cr, 30, 32, f == 1 ? 26 : 30, withAlpha(lighter(gem, 0.4), f == 1 ? 0.45 : 0.65));
+        glow(cr, 30, 32, f == 1 ? 25 : 28, withAlpha(lighter(gem, 0.4), f == 1 ? 0.45 : 0.65));
     }
     if (r.integer("wings", 0) != 0) {
         for (int side = -1; side <= 1; side += 2) {
@@ -813,11 +149,21 @@ void drawGod(cairo_t* cr, const PictureRecipe& r) {
     }
 }
 
+// Standing and raising its arms, the god keeps one size: the four pictures fit
+// together.
+void drawGod(cairo_t* cr, const PictureRecipe& r) {
+    drawFitted(cr, r, 60, 66,
+               {{{"pose", "stand"}, {"frame", "1"}},
+                {{"pose", "stand"}, {"frame", "2"}},
+                {{"pose", "up"}, {"frame", "1"}},
+                {{"pose", "up"}, {"frame", "2"}}},
+               drawGodDesign, r.num("outline", 1.3));
+}
+
 // ---------------------------------------------------------------------------
 // The last humans (face right)
 
-void drawHuman(cairo_t* cr, const PictureRecipe& r) {
-    fitFigure(cr, r, 28, 44);
+void drawHumanDesign(cairo_t* cr, const PictureRecipe& r) {
     const bool woman = r.str("who", "man") == "woman";
     const int f = std::clamp(r.integer("frame", 1), 1, 2);
     const Color skin = r.color("skin", "#f1c9a0");
@@ -870,11 +216,14 @@ void drawHuman(cairo_t* cr, const PictureRecipe& r) {
     cairo_fill(cr);
 }
 
+void drawHuman(cairo_t* cr, const PictureRecipe& r) {
+    drawFitted(cr, r, 28, 44, frameVariants({1, 2}), drawHumanDesign, r.num("outline", 1.3));
+}
+
 // ---------------------------------------------------------------------------
 // Angels (face right)
 
-void drawAngel(cairo_t* cr, const PictureRecipe& r) {
-    fitFigure(cr, r, 50, 50);
+void drawAngelDesign(cairo_t* cr, const PictureRecipe& r) {
     const bool dark = r.str("style", "heal") == "attack";
     const int f = std::clamp(r.integer("frame", 1), 1, 2);
     const Color robe = dark ? rgb("#4a3a6a") : rgb("#fdf8ec");
@@ -925,6 +274,10 @@ void drawAngel(cairo_t* cr, const PictureRecipe& r) {
     setColor(cr, dark ? rgb("#ff6a6a") : rgb("#ffd84a"));
     cairo_set_line_width(cr, 1.6);
     cairo_stroke(cr);
+}
+
+void drawAngel(cairo_t* cr, const PictureRecipe& r) {
+    drawFitted(cr, r, 50, 50, frameVariants({1, 2}), drawAngelDesign, r.num("outline", 1.3));
 }
 
 // ---------------------------------------------------------------------------
@@ -1038,12 +391,6 @@ void drawStaff(cairo_t* cr, const PictureRecipe& r) {
 } // namespace
 
 void addFigureKinds(std::vector<PictureKind>& kinds) {
-    kinds.push_back({"zombie", drawZombie,
-                     "walker facing left: skin cloth pants eye hair accent build hat extra head "
-                     "weapon(none|snowball|bow|club) frame(1-3 walk, 4-5 attack) big"});
-    kinds.push_back({"plant", drawPlant, "spitting plant: stem leaf head petal eye tall frame"});
-    kinds.push_back({"plantboss", drawPlantBoss, "the big plant: stem leaf head petal eye frame"});
-    kinds.push_back({"dog", drawDog, "dog facing right: fur eye accent style frame(1-3)"});
     kinds.push_back({"god", drawGod,
                      "god: robe trim sash skin hair gem wing level pose(stand|up) frame "
                      "wings crown beard"});

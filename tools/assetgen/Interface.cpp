@@ -414,6 +414,27 @@ void drawButton(cairo_t* cr, const PictureRecipe& r) {
     }
 }
 
+// A round button over a price tag: the plate fills the picture's width at the
+// top; the tag below it carries a key and leaves room, right of the key, for
+// the price the game writes centred on the button, 4 right of its middle and
+// 28 below it (the picture is 14 taller than wide for that).
+void drawPriceButton(cairo_t* cr, const PictureRecipe& r) {
+    setLineWidth(1.2);
+    const double W = r.width, H = r.height;
+    const bool pressed = r.integer("pressed", 0) != 0;
+    const double tagH = H - W;
+    roundRect(cr, 5, H - tagH - 6, W - 10, tagH + 5, (tagH + 5) / 2);
+    fillShape(cr, r.color("tag", "#fff3d0"), 0.2);
+    iconKey(cr, 14, H - tagH / 2 - 1.5, 13, rgb("#ffc83a"));
+    PlateStyle p;
+    p.face = r.color("color", "#8a6ad8");
+    p.pressed = pressed;
+    p.shape = "circle";
+    drawPlate(cr, 0, 0, W, W, p);
+    drawIcon(cr, r.str("icon", "lock"), W / 2, W * 0.46 + (pressed ? 1.0 : 0.0),
+             r.num("iconsize", W * 0.6));
+}
+
 void drawPanel(cairo_t* cr, const PictureRecipe& r) {
     setLineWidth(1.5);
     const double W = r.width, H = r.height;
@@ -463,16 +484,19 @@ void drawPanel(cairo_t* cr, const PictureRecipe& r) {
 void drawRow(cairo_t* cr, const PictureRecipe& r) {
     setLineWidth(1.2);
     const double W = r.width, H = r.height;
+    // Rows stand at x 0 in the 320-wide window, whose rim is 5 wide: the plate
+    // starts 5 in, so it sits inside the window's face instead of on its rim.
+    const double left = 5;
     // the cover is laid over a row to lock it, so it is the shade alone
     if (r.integer("cover", 0) == 0) {
-        roundRect(cr, 1, 1, W - 2, H - 2, 10);
+        roundRect(cr, left, 1, W - left - 1, H - 2, 10);
         fillShape(cr, r.color("color", "#fff8e6"), 0.1);
-        roundRect(cr, 4, 4, W - 8, H - 8, 8);
+        roundRect(cr, left + 3, 4, W - left - 7, H - 8, 8);
         setColor(cr, withAlpha(r.color("rim", "#e8c890"), 0.9));
         cairo_set_line_width(cr, 1.0);
         cairo_stroke(cr);
     } else {
-        roundRect(cr, 0, 0, W, H, 10);
+        roundRect(cr, left - 0.5, 0.5, W - left, H - 1, 10);
         setColor(cr, {0.08, 0.06, 0.12, 0.62});
         cairo_fill(cr);
         drawIcon(cr, "lock", W - 30, H / 2, 30);
@@ -760,26 +784,33 @@ void drawWord(cairo_t* cr, const PictureRecipe& r) {
     const Color fillC = r.color("color", "#ffd84a");
     const Color plate = r.color("plate", "#e0574f");
     if (style == "title") {
-        // the game's name over a sunburst, with a zombie hand rising from it
-        cairo_save(cr);
-        ellipsePath(cr, W / 2, H / 2, W / 2, H / 2);
-        cairo_clip(cr);
-        cairo_translate(cr, W / 2, H * 0.5);
+        // The game's name over a sunburst, with a zombie hand rising from it.
+        // Everything is laid in the picture's top H - clear points: the title
+        // menu puts a button over the bottom of the picture.
+        const double Hc = H - r.num("clear", 0);
+        const double cy = Hc * 0.5;
+        const double reach = std::min(W / 2, Hc / 2) - 2;
+        // rays that fade out to nothing before the picture's edge
+        const Color burst = r.color("burst", "#fff3b0");
+        cairo_pattern_t* fade = cairo_pattern_create_radial(W / 2, cy, 0, W / 2, cy, reach);
+        cairo_pattern_add_color_stop_rgba(fade, 0, burst.r, burst.g, burst.b, 0.7);
+        cairo_pattern_add_color_stop_rgba(fade, 0.6, burst.r, burst.g, burst.b, 0.45);
+        cairo_pattern_add_color_stop_rgba(fade, 1, burst.r, burst.g, burst.b, 0.0);
         for (int i = 0; i < 16; ++i) {
-            cairo_move_to(cr, 0, 0);
-            cairo_arc(cr, 0, 0, W * 0.5, i * kPi / 8, i * kPi / 8 + kPi / 16);
+            cairo_move_to(cr, W / 2, cy);
+            cairo_arc(cr, W / 2, cy, reach, i * kPi / 8, i * kPi / 8 + kPi / 16);
             cairo_close_path(cr);
         }
-        setColor(cr, withAlpha(r.color("burst", "#fff3b0"), 0.55));
+        cairo_set_source(cr, fade);
         cairo_fill(cr);
-        cairo_restore(cr);
+        cairo_pattern_destroy(fade);
         if (r.has("disc")) {
-            ellipsePath(cr, W / 2, H * 0.47, H * 0.36, H * 0.36);
+            ellipsePath(cr, W / 2, cy - Hc * 0.03, Hc * 0.36, Hc * 0.36);
             fillShape(cr, r.color("disc", "#e0574f"), 0.2);
         }
         // the hand
         cairo_save(cr);
-        cairo_translate(cr, W * 0.8, H * 0.3);
+        cairo_translate(cr, W * 0.8, Hc * 0.3);
         cairo_rotate(cr, 0.25);
         roundRect(cr, -6, -4, 12, 26, 5);
         fillShape(cr, rgb("#8fb07a"));
@@ -788,19 +819,23 @@ void drawWord(cairo_t* cr, const PictureRecipe& r) {
             fillShape(cr, rgb("#8fb07a"), 0.0);
         }
         cairo_restore(cr);
-        const double size = r.num("textsize", H * 0.3);
-        drawText(cr, text, W / 2 + 2, H * 0.5 + 3, size, kInk, Align::Center, true, 0, kInk,
+        const double size = r.num("textsize", Hc * 0.3);
+        const double textY = r.has("subtitle") ? Hc * 0.44 : cy;
+        drawText(cr, text, W / 2 + 2, textY + 3, size, kInk, Align::Center, true, 0, kInk,
                  family.c_str());
-        drawText(cr, text, W / 2, H * 0.5, size, fillC, Align::Center, true, 2.2, kInk,
+        drawText(cr, text, W / 2, textY, size, fillC, Align::Center, true, 2.2, kInk,
                  family.c_str());
         if (r.has("subtitle")) {
             const std::string sub = r.text("subtitle");
             const std::string subFamily = r.str("subfont", "DejaVu Sans");
-            const double sw = textWidth(cr, sub, H * 0.11, true, subFamily.c_str()) + 24;
-            roundRect(cr, W / 2 - sw / 2, H * 0.72, sw, H * 0.17, H * 0.08);
+            const double subSize = std::min(H * 0.11, Hc * 0.13);
+            const double sw = textWidth(cr, sub, subSize, true, subFamily.c_str()) + 24;
+            const double ribbonH = subSize * 1.6;
+            const double ribbonY = Hc * 0.7;
+            roundRect(cr, W / 2 - sw / 2, ribbonY, sw, ribbonH, ribbonH / 2);
             fillShape(cr, plate, 0.2);
-            drawText(cr, sub, W / 2, H * 0.805, H * 0.11, rgb("#ffffff"), Align::Center, true, 0.0,
-                     kInk, r.str("subfont", "DejaVu Sans").c_str());
+            drawText(cr, sub, W / 2, ribbonY + ribbonH / 2, subSize, rgb("#ffffff"), Align::Center,
+                     true, 0.0, kInk, subFamily.c_str());
         }
         return;
     }
@@ -902,14 +937,35 @@ void drawMapCard(cairo_t* cr, const PictureRecipe& r) {
     }
 }
 
+// The highlight around the chosen card (the card sits 5 in from every side):
+// a bright gold rim hugging the card's edge, a glow fading outwards and
+// sparkles at the corners, plain to see on any card.
 void drawMapGlow(cairo_t* cr, const PictureRecipe& r) {
     const double W = r.width, H = r.height;
+    const Color c = r.color("color", "#ffd23a");
     for (int i = 0; i < 4; ++i) {
-        roundRect(cr, 1 + i * 1.5, 1 + i * 1.5, W - 2 - i * 3, H - 2 - i * 3, 14);
-        setColor(cr, withAlpha(r.color("color", "#fff3a0"), 0.25 + 0.18 * i));
-        cairo_set_line_width(cr, 3);
+        roundRect(cr, 1 + i, 1 + i, W - 2 - 2 * i, H - 2 - 2 * i, 15 - i);
+        setColor(cr, withAlpha(lighter(c, 0.4), 0.15 + 0.15 * i));
+        cairo_set_line_width(cr, 1.2);
         cairo_stroke(cr);
     }
+    roundRect(cr, 4, 4, W - 8, H - 8, 12);
+    setColor(cr, kInk);
+    cairo_set_line_width(cr, 4.6);
+    cairo_stroke(cr);
+    roundRect(cr, 4, 4, W - 8, H - 8, 12);
+    setColor(cr, c);
+    cairo_set_line_width(cr, 3.0);
+    cairo_stroke(cr);
+    roundRect(cr, 4, 4, W - 8, H - 8, 12);
+    setColor(cr, withAlpha(rgb("#fffbe0"), 0.9));
+    cairo_set_line_width(cr, 1.0);
+    cairo_stroke(cr);
+    for (int i = 0; i < 4; ++i) {
+        const double x = (i % 2) ? W - 7 : 7, y = (i / 2) ? H - 7 : 7;
+        sparkle(cr, x, y, 6.5, {1, 1, 0.9, 1});
+    }
+    sparkle(cr, W / 2, 4.5, 4.5, {1, 1, 0.9, 1});
 }
 
 void drawTape(cairo_t* cr, const PictureRecipe& r) {
@@ -1021,6 +1077,8 @@ void addInterfaceKinds(std::vector<PictureKind>& kinds) {
     kinds.push_back({"button", drawButton,
                      "plate button: color shape(round|pill|circle) icon iconsize iconx icony "
                      "pressed disabled caption textsize"});
+    kinds.push_back({"pricebutton", drawPriceButton,
+                     "round button over a price tag with a key: color tag icon iconsize pressed"});
     kinds.push_back({"panel", drawPanel, "window: color rim radius band bandcolor deco holes"});
     kinds.push_back({"row", drawRow, "list row: color rim cover"});
     kinds.push_back({"bar", drawBar, "counter plate: color rim slot"});
@@ -1036,7 +1094,7 @@ void addInterfaceKinds(std::vector<PictureKind>& kinds) {
     kinds.push_back({"chest", drawChest, "treasure chest: frame 1 shut, 2 open"});
     kinds.push_back({"word", drawWord,
                      "a picture that is a word: style(title|ribbon|tag|burst|label) caption color "
-                     "plate font textsize subtitle subfont disc frame"});
+                     "plate font textsize subtitle subfont disc burst clear frame"});
     kinds.push_back({"hint", drawHint, "command hint: number arrows"});
     kinds.push_back({"mapcard", drawMapCard, "stage card with a name plate at 198: color rim"});
     kinds.push_back({"mapglow", drawMapGlow, "highlight around a card: color"});

@@ -171,6 +171,56 @@ void sparkle(cairo_t* cr, double cx, double cy, double r, Color c) {
     cairo_fill(cr);
 }
 
+std::vector<Variant> frameVariants(const std::vector<int>& frames) {
+    std::vector<Variant> family;
+    for (int frame : frames) {
+        family.push_back({{"frame", std::to_string(frame)}});
+    }
+    return family;
+}
+
+void drawFitted(cairo_t* cr, const PictureRecipe& r, double dw, double dh,
+                const std::vector<Variant>& family, DesignDrawing draw, double outline,
+                double margin) {
+    const double designScale = std::min(r.width / dw, r.height / dh);
+    double left = 1e9, top = 1e9, right = -1e9;
+    for (const Variant& variant : family) {
+        PictureRecipe twin = r;
+        for (const auto& [key, value] : variant) {
+            twin.params[key] = value;
+        }
+        cairo_surface_t* ink = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+        cairo_t* c = cairo_create(ink);
+        setLineWidth(outline / designScale);
+        draw(c, twin);
+        cairo_destroy(c);
+        double x, y, w, h;
+        cairo_recording_surface_ink_extents(ink, &x, &y, &w, &h);
+        cairo_surface_destroy(ink);
+        if (w > 0 && h > 0) {
+            left = std::min(left, x);
+            right = std::max(right, x + w);
+            top = std::min(top, y);
+        }
+    }
+    double s = designScale;
+    if (right > left) {
+        s = std::min(s, (r.width - 2 * margin) / (right - left));
+        s = std::min(s, (r.height - margin) / (dh - top));
+    } else {
+        left = 0;
+        right = dw;
+    }
+    // the design box centred, then nudged until the ink is inside
+    double tx = (r.width - dw * s) / 2;
+    tx = std::max(tx, margin - left * s);
+    tx = std::min(tx, r.width - margin - right * s);
+    cairo_translate(cr, tx, r.height - dh * s);
+    cairo_scale(cr, s, s);
+    setLineWidth(outline / s);
+    draw(cr, r);
+}
+
 static void selectFont(cairo_t* cr, double size, bool bold, const char* family) {
     cairo_select_font_face(cr, family, CAIRO_FONT_SLANT_NORMAL,
                            bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);

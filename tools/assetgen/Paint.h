@@ -5,6 +5,7 @@
 // shape goes through fillShape() and the outline width is set once per picture.
 
 #include <string>
+#include <vector>
 
 #include <cairo.h>
 
@@ -51,6 +52,23 @@ void brightEye(cairo_t* cr, double x, double y, double r, Color c);
 void dotEye(cairo_t* cr, double x, double y, double r);
 // A small four-pointed sparkle.
 void sparkle(cairo_t* cr, double cx, double cy, double r, Color c);
+
+// Settings that make one frame of a figure's family (for most figures just
+// {{"frame", "2"}}; a god also changes its pose).
+using Variant = std::vector<std::pair<std::string, std::string>>;
+std::vector<Variant> frameVariants(const std::vector<int>& frames);
+
+// Draws a figure designed in a dw x dh box, its ground at dh, so that every
+// variant of its family (the frames the game swaps in place) fits the picture
+// with margin points clear on the left, right and top: the design scale (the
+// box fitted to the picture) holds unless the union of the variants' ink needs
+// less; the feet stay on the bottom edge and the figure moves sideways only as
+// far as it must. draw gets the recipe itself and draws in design units with
+// the outline set to about outline points on the picture.
+using DesignDrawing = void (*)(cairo_t* cr, const PictureRecipe& r);
+void drawFitted(cairo_t* cr, const PictureRecipe& r, double dw, double dh,
+                const std::vector<Variant>& family, DesignDrawing draw, double outline = 1.3,
+                double margin = 1.0);
 
 enum class Align { Left, Center, Right };
 // Draws text with its baseline centred vertically on y (so y is the text's

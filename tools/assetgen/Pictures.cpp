@@ -26,6 +26,7 @@ const std::vector<PictureKind>& kindTable() {
     static const std::vector<PictureKind> table = [] {
         std::vector<PictureKind> kinds{{"blank", drawBlank, "fully transparent"}};
         addFigureKinds(kinds);
+        addEnemyKinds(kinds);
         addSceneryKinds(kinds);
         addInterfaceKinds(kinds);
         addEffectKinds(kinds);

@@ -5,8 +5,8 @@
 // clock, every scattered detail comes from a seed made of the picture's name,
 // and the parallel workers each write their own files.
 //
-// Kinds are registered by the drawing files (Figures.cpp, Scenery.cpp,
-// Interface.cpp, Effects.cpp); `assetgen kinds` lists them.
+// Kinds are registered by the drawing files (Figures.cpp, Enemies.cpp,
+// Scenery.cpp, Interface.cpp, Effects.cpp); `assetgen kinds` lists them.
 
 #include <string>
 #include <vector>
@@ -31,6 +31,7 @@ std::vector<PictureKind> pictureKinds();
 
 // Each drawing file adds its kinds through one of these.
 void addFigureKinds(std::vector<PictureKind>& kinds);
+void addEnemyKinds(std::vector<PictureKind>& kinds);
 void addSceneryKinds(std::vector<PictureKind>& kinds);
 void addInterfaceKinds(std::vector<PictureKind>& kinds);
 void addEffectKinds(std::vector<PictureKind>& kinds);
@@ -56,5 +57,11 @@ int runPicturesCommand(const std::string& manifestPath, const std::string& outDi
 // name and size, on a checkerboard.
 int runSheetCommand(const std::string& manifestPath, const std::string& sheetPath,
                     const std::vector<std::string>& filters);
+
+// `assetgen screen <manifest> <layout> <out.png>`: a whole screen put together
+// from the manifest's pictures as the layout places them (Screens.cpp tells
+// the layout's lines).
+int runScreenCommand(const std::string& manifestPath, const std::string& layoutPath,
+                     const std::string& outPath);
 
 } // namespace zx::assetgen

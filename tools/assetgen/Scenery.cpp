@@ -34,10 +34,10 @@ const std::map<std::string, Theme>& themes() {
          {"#141a3e", "#36427e", "#24334f", "#34486a", "#2e4a3c", "#8a7256", "#fff3b0"}},
         {"canyon", {"#f0a860", "#ffe0a8", "#b5603a", "#d98a52", "#c58a58", "#e6bc84", "#5fb8e8"}},
         {"dusk", {"#2c1f5a", "#f0906a", "#43356a", "#5e4a84", "#566848", "#a8906a", "#fff0c0"}},
-        {"swamp", {"#3f5f58", "#a6b88c", "#2c4436", "#3d5a46", "#4c6638", "#77734a", "#9fd36a"}},
-        {"snow", {"#9cc2ea", "#f0f7ff", "#b9cde6", "#e9f2ff", "#eef4fc", "#d3e0ee", "#ffffff"}},
+        {"swamp", {"#7f9a8a", "#cdd8b4", "#2c4436", "#3d5a46", "#4c6638", "#77734a", "#9fd36a"}},
+        {"snow", {"#9cc2ea", "#eaf2fc", "#a9bfdc", "#dce7f5", "#d2deec", "#bccbe0", "#ffffff"}},
         {"desert", {"#f5b95a", "#fff1c4", "#e0a85e", "#f0c47c", "#e9c27c", "#d6a45a", "#5f9a4a"}},
-        {"ruins", {"#6f7f98", "#c9ced8", "#545a6b", "#6b7284", "#777166", "#9c9282", "#ffcf6a"}},
+        {"ruins", {"#9aa6bc", "#e2e4ea", "#8a90a0", "#a2a8b6", "#777166", "#9c9282", "#ffcf6a"}},
         {"forest", {"#5fae86", "#d2ebc2", "#2f6440", "#407a50", "#4b7a3a", "#8e6d4a", "#f07a5a"}},
         {"void", {"#1a1030", "#3a2060", "#2a1a40", "#3a2a50", "#3a3048", "#5a4a60", "#c58bff"}},
     };
@@ -136,6 +136,47 @@ void cottage(cairo_t* cr, double cx, double baseY, double scale, const Theme& t,
     cairo_restore(cr);
 }
 
+// The fort in the forest: a palisade of pointed logs along the right of the
+// horizon and a watchtower where the archers keep their post.
+void arrowFort(cairo_t* cr, double W, double horizon) {
+    const Color wood = rgb("#8a6a42"), dark = rgb("#5f4630");
+    const double towerX = 262;
+    for (int side = -1; side <= 1; side += 2) {
+        limb(cr, towerX + side * 11, horizon + 2, towerX + side * 8, horizon - 80, 3.4, dark);
+    }
+    cairo_move_to(cr, towerX - 9, horizon - 30);
+    cairo_line_to(cr, towerX + 9, horizon - 60);
+    cairo_move_to(cr, towerX + 9, horizon - 30);
+    cairo_line_to(cr, towerX - 9, horizon - 60);
+    setColor(cr, dark);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    roundRect(cr, towerX - 15, horizon - 96, 30, 18, 2);
+    fillShape(cr, wood, 0.2);
+    for (int i = 0; i < 3; ++i) {
+        cairo_rectangle(cr, towerX - 10 + i * 8, horizon - 92, 4, 6);
+    }
+    setColor(cr, rgb("#2a2018"));
+    cairo_fill(cr);
+    cairo_move_to(cr, towerX - 19, horizon - 95);
+    cairo_line_to(cr, towerX, horizon - 114);
+    cairo_line_to(cr, towerX + 19, horizon - 95);
+    cairo_close_path(cr);
+    fillShape(cr, rgb("#a8482a"), 0.2);
+    for (double x = 176; x < W + 6; x += 9) {
+        const double top = horizon - 30 - std::fmod(x * 7.3, 5.0);
+        cairo_move_to(cr, x - 4.2, horizon + 6);
+        cairo_line_to(cr, x - 4.2, top + 5);
+        cairo_line_to(cr, x, top);
+        cairo_line_to(cr, x + 4.2, top + 5);
+        cairo_line_to(cr, x + 4.2, horizon + 6);
+        cairo_close_path(cr);
+        fillShape(cr, std::fmod(x, 18.0) < 9 ? wood : darker(wood, 0.1), 0.15);
+    }
+    roundRect(cr, 172, horizon - 14, W - 168, 4, 1.5);
+    fillShape(cr, dark, 0.0);
+}
+
 void farLayer(cairo_t* cr, const PictureRecipe& r, const Theme& t, double horizon) {
     const std::string theme = r.str("theme", "meadow");
     const double W = r.width;
@@ -215,12 +256,61 @@ void farLayer(cairo_t* cr, const PictureRecipe& r, const Theme& t, double horizo
         cairo_line_to(cr, 190, horizon);
         cairo_close_path(cr);
         fillShape(cr, lighter(far, 0.25), 0.1);
-        // the pool the waterfall falls into
-        ellipsePath(cr, 262, horizon - 2, 48, 8);
-        fillShape(cr, rgb(t.accent), 0.3);
+        // the wet rock the fall runs down (the water itself is laid over it at
+        // 225..295, 57..207 from the top), the lip it pours over, the plunge
+        // pool on the ledge at its foot and the stream down to the ground
+        roundRect(cr, 233, 56, 54, 156, 10);
+        fillFlat(cr, withAlpha(darker(lit, 0.35), 0.9), 0.0);
+        // a still picture of the fall, for where the backdrop is shown alone
+        roundRect(cr, 240, 57, 40, 140, 5);
+        fillShape(cr, rgb("#6cc6f0"), 0.3);
+        for (int i = 0; i < 4; ++i) {
+            cairo_move_to(cr, 246 + i * 9, 62 + i * 11);
+            cairo_line_to(cr, 246 + i * 9, 120 + i * 17);
+        }
+        setColor(cr, withAlpha(rgb("#ffffff"), 0.7));
+        cairo_set_line_width(cr, 1.6);
+        cairo_stroke(cr);
+        cairo_move_to(cr, 220, 62);
+        cairo_line_to(cr, 226, 52);
+        cairo_line_to(cr, 244, 49);
+        cairo_line_to(cr, 262, 52);
+        cairo_line_to(cr, 280, 48);
+        cairo_line_to(cr, 296, 53);
+        cairo_line_to(cr, 302, 63);
+        cairo_curve_to(cr, 290, 60, 232, 60, 220, 62);
+        cairo_close_path(cr);
+        fillShape(cr, darker(lit, 0.12), 0.3);
+        for (int b = 0; b < 3; ++b) {
+            cairo_move_to(cr, 296 - b * 2, 96 + b * 36);
+            cairo_line_to(cr, 318, 100 + b * 36);
+            cairo_move_to(cr, 224 + b * 2, 110 + b * 34);
+            cairo_line_to(cr, 196 + b * 4, 116 + b * 34);
+        }
+        setColor(cr, withAlpha(darker(far, 0.3), 0.6));
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        const Color water = rgb(t.accent);
+        cairo_move_to(cr, 232, 214);
+        cairo_curve_to(cr, 226, 226, 200, 232, 176, horizon + 6);
+        cairo_line_to(cr, 222, horizon + 6);
+        cairo_curve_to(cr, 236, 236, 262, 228, 286, 214);
+        cairo_close_path(cr);
+        fillShape(cr, water, 0.25);
+        ellipsePath(cr, 259, 211, 52, 9);
+        fillShape(cr, water, 0.35);
+        Scatter foam(nameSeed("pool"));
+        for (int i = 0; i < 9; ++i) {
+            ellipsePath(cr, 259 + foam.range(-40, 40), 210 + foam.range(-3, 3), foam.range(3, 6),
+                        foam.range(1.5, 2.5));
+            setColor(cr, {1, 1, 1, 0.85});
+            cairo_fill(cr);
+        }
     } else if (theme == "swamp") {
-        for (int i = 0; i < 7; ++i) {
-            const double x = s.range(0, W), h = s.range(110, 180);
+        // the dead trees stay low and a mist lies over them, so the light sky
+        // behind the wave banner stays clear
+        for (int i = 0; i < 8; ++i) {
+            const double x = s.range(0, W), h = s.range(60, 95);
             limb(cr, x, horizon + 5, x + s.range(-8, 8), horizon - h, 7, far);
             for (int b = 0; b < 3; ++b) {
                 const double by = horizon - h + 10 + b * 25;
@@ -234,10 +324,18 @@ void farLayer(cairo_t* cr, const PictureRecipe& r, const Theme& t, double horizo
             cairo_stroke(cr);
         }
         for (int i = 0; i < 12; ++i) {
-            ellipsePath(cr, s.range(0, W), s.range(horizon - 140, horizon - 20), 1.4, 1.4);
+            ellipsePath(cr, s.range(0, W), s.range(horizon - 90, horizon - 10), 1.4, 1.4);
             setColor(cr, withAlpha(accent, 0.9));
             cairo_fill(cr);
         }
+        cairo_rectangle(cr, 0, horizon - 110, W, 110);
+        cairo_pattern_t* mist = cairo_pattern_create_linear(0, horizon - 110, 0, horizon);
+        cairo_pattern_add_color_stop_rgba(mist, 0, 0.9, 0.94, 0.86, 0.0);
+        cairo_pattern_add_color_stop_rgba(mist, 0.6, 0.9, 0.94, 0.86, 0.4);
+        cairo_pattern_add_color_stop_rgba(mist, 1, 0.9, 0.94, 0.86, 0.1);
+        cairo_set_source(cr, mist);
+        cairo_fill(cr);
+        cairo_pattern_destroy(mist);
     } else if (theme == "snow") {
         cairo_move_to(cr, -4, horizon);
         cairo_line_to(cr, 60, horizon - 110);
@@ -284,8 +382,9 @@ void farLayer(cairo_t* cr, const PictureRecipe& r, const Theme& t, double horizo
         }
     } else if (theme == "ruins") {
         for (int i = 0; i < 9; ++i) {
+            // a hazy skyline kept low, so the wave banner reads on the sky
             const double x = i * 38 + s.range(-5, 5), w = s.range(24, 36);
-            const double h = s.range(80, 170);
+            const double h = s.range(50, 110);
             cairo_move_to(cr, x, horizon + 5);
             cairo_line_to(cr, x, horizon - h);
             cairo_line_to(cr, x + w * 0.4, horizon - h + s.range(5, 20));
@@ -294,7 +393,7 @@ void farLayer(cairo_t* cr, const PictureRecipe& r, const Theme& t, double horizo
             cairo_line_to(cr, x + w, horizon + 5);
             cairo_close_path(cr);
             fillShape(cr, i % 2 ? far : lit, 0.1);
-            for (int wy = 0; wy < 5; ++wy) {
+            for (int wy = 0; wy < std::min(5, static_cast<int>((h - 30) / 22) + 1); ++wy) {
                 for (int wx = 0; wx < 2; ++wx) {
                     if (s.next() < 0.35) {
                         cairo_rectangle(cr, x + 5 + wx * (w / 2), horizon - h + 25 + wy * 22, 5, 7);
@@ -319,41 +418,83 @@ void farLayer(cairo_t* cr, const PictureRecipe& r, const Theme& t, double horizo
                     fillShape(cr, layer == 0 ? far : lit, 0.15);
                 }
             }
+            if (layer == 0) {
+                arrowFort(cr, W, horizon);
+            }
         }
     }
 }
 
-// The ground from the horizon down, with a lit path where the lanes run.
+// The ground from the horizon down, with a lit path where the lanes run. The
+// path's shade is laid in screen space (every ground picture stands on the
+// screen's bottom edge), so a near-ground picture over a far one meets it
+// without a seam.
 void groundLayer(cairo_t* cr, const PictureRecipe& r, const Theme& t, double top) {
     const double W = r.width, H = r.height;
     const std::string theme = r.str("theme", "meadow");
     const Color ground = rgb(t.ground), path = rgb(t.path);
-    // the outline shows only along the top edge: the rest lies off the picture
-    cairo_move_to(cr, -4, top);
-    cairo_curve_to(cr, W * 0.3, top - 8, W * 0.7, top + 6, W + 4, top - 4);
-    cairo_line_to(cr, W + 4, H + 4);
-    cairo_line_to(cr, -4, H + 4);
-    cairo_close_path(cr);
-    fillShape(cr, ground, 0.12);
-    // the lane path: lanes at 160..220 above the bottom edge, feet lit
     const double laneTop = H - 236, laneLow = H - 150;
+    // a near ground whose path reaches its top edge is covered to that edge
+    const bool pathAtTop = laneTop - 6 < 0 && laneLow > top;
+    if (pathAtTop) {
+        cairo_rectangle(cr, -4, -4, W + 8, H + 8);
+        fillFlat(cr, ground, 0.0);
+    } else {
+        // the outline shows only along the top edge: the rest lies off the picture
+        cairo_move_to(cr, -4, top);
+        cairo_curve_to(cr, W * 0.3, top - 8, W * 0.7, top + 6, W + 4, top - 4);
+        cairo_line_to(cr, W + 4, H + 4);
+        cairo_line_to(cr, -4, H + 4);
+        cairo_close_path(cr);
+        fillShape(cr, ground, 0.12);
+    }
+    // the lane path: lanes at 160..220 above the bottom edge, feet lit
     if (laneLow > top) {
-        cairo_move_to(cr, -4, std::max(top + 4, laneTop));
-        cairo_curve_to(cr, W * 0.35, laneTop - 6, W * 0.65, laneTop + 4, W + 4, laneTop - 2);
+        if (pathAtTop) {
+            cairo_move_to(cr, -4, -4);
+            cairo_line_to(cr, W + 4, -4);
+        } else {
+            cairo_move_to(cr, -4, std::max(top + 4, laneTop));
+            cairo_curve_to(cr, W * 0.35, laneTop - 6, W * 0.65, laneTop + 4, W + 4, laneTop - 2);
+        }
         cairo_line_to(cr, W + 4, laneLow);
         cairo_curve_to(cr, W * 0.6, laneLow + 6, W * 0.3, laneLow - 4, -4, laneLow + 2);
         cairo_close_path(cr);
-        if (theme == "swamp") {
-            fillFlat(cr, withAlpha(path, 0.9), 0.1);
-        } else {
-            fillFlat(cr, path, 0.12);
-        }
+        const Color base = theme == "swamp" ? withAlpha(path, 0.9) : path;
+        const Color lit = lighter(base, theme == "swamp" ? 0.1 : 0.12);
+        cairo_pattern_t* shade = cairo_pattern_create_linear(
+            0, laneTop - 6, 0, laneTop - 6 + 0.7 * (laneLow - laneTop + 12));
+        cairo_pattern_add_color_stop_rgba(shade, 0, lit.r, lit.g, lit.b, lit.a);
+        cairo_pattern_add_color_stop_rgba(shade, 1, base.r, base.g, base.b, base.a);
+        cairo_set_source(cr, shade);
+        cairo_fill(cr);
+        cairo_pattern_destroy(shade);
         Scatter s(nameSeed(r.name) + 7);
         for (int i = 0; i < 40; ++i) {
             const double x = s.range(0, W), y = s.range(laneTop + 6, laneLow - 4);
             ellipsePath(cr, x, y, s.range(1.0, 3.0), s.range(0.6, 1.4));
             setColor(cr, withAlpha(darker(path, 0.18), 0.6));
             cairo_fill(cr);
+        }
+    }
+    if (theme == "swamp") {
+        // dark pools with lily pads off the path
+        Scatter pools(nameSeed(r.name) + 3);
+        for (int i = 0; i < 6; ++i) {
+            const double x = pools.range(10, W - 10);
+            const double y =
+                i % 2 ? pools.range(laneLow + 14, H - 10) : pools.range(top + 8, laneTop - 6);
+            if (y < top + 6 || y > H - 4) {
+                continue;
+            }
+            const double rx = pools.range(14, 26);
+            ellipsePath(cr, x, y, rx, rx * 0.28);
+            fillShape(cr, rgb("#2f4a44"), 0.2);
+            ellipsePath(cr, x - rx * 0.3, y - rx * 0.06, rx * 0.5, rx * 0.08);
+            setColor(cr, withAlpha(rgb("#9fc0a8"), 0.5));
+            cairo_fill(cr);
+            ellipsePath(cr, x + rx * 0.35, y + rx * 0.02, rx * 0.22, rx * 0.09);
+            fillShape(cr, rgb("#5f9a4a"), 0.1);
         }
     }
     Scatter s(nameSeed(r.name));
@@ -364,7 +505,7 @@ void groundLayer(cairo_t* cr, const PictureRecipe& r, const Theme& t, double top
         }
         if (theme == "snow") {
             ellipsePath(cr, x, y, 3, 1);
-            setColor(cr, rgb("#d2e2f2"));
+            setColor(cr, rgb("#eef4fb"));
             cairo_fill(cr);
         } else if (theme == "desert" || theme == "canyon") {
             ellipsePath(cr, x, y, 2.2, 1.2);
@@ -403,9 +544,15 @@ void drawBackdrop(cairo_t* cr, const PictureRecipe& r) {
         groundLayer(cr, r, t, horizon);
     }
     if (hasPart(r, "house", "sky,far,ground,house")) {
+        // The heal item floats at 260..286 above the bottom edge, at x 55..125
+        // on a one-sided run and 125..195 on a two-sided one: the house at the
+        // left stands at the screen's edge beside it, the house in the middle
+        // on the horizon above it, so the item lies on open ground.
         const std::string at = r.str("house", "center");
-        if (at != "none") {
-            cottage(cr, at == "left" ? 48 : 160, H - 236, 1.0, t, r.str("theme", "meadow"));
+        if (at == "left") {
+            cottage(cr, 14, H - 236, 1.0, t, r.str("theme", "meadow"));
+        } else if (at != "none") {
+            cottage(cr, 160, std::min(horizon + 2, H - 290), 0.9, t, r.str("theme", "meadow"));
         }
     }
 }
@@ -435,7 +582,9 @@ void drawHouse(cairo_t* cr, const PictureRecipe& r) {
         ellipsePath(cr, bx, H - 7, 12, 7);
         fillShape(cr, darker(rgb(t.far), 0.08), 0.2);
     }
-    cottage(cr, W / 2, H - 4, std::min(1.3, H / 70.0), t, r.str("theme", "meadow"));
+    // the cottage stands 20 up, on the horizon of the sky picture behind, above
+    // the heal item
+    cottage(cr, W / 2, H - 20, std::min(1.1, (H - 24) / 60.0), t, r.str("theme", "meadow"));
 }
 
 // A foreground strip drawn over the lanes' feet: grass, water, rubble or reeds
@@ -541,13 +690,19 @@ void drawCloudStrip(cairo_t* cr, const PictureRecipe& r) {
     }
 }
 
+// A low cloud to stand on: its lobes rise only 18 points from the bottom, so
+// a figure placed 7 points above the cloud's foot stands in it to the shins,
+// not to the chest.
 void drawGodCloud(cairo_t* cr, const PictureRecipe& r) {
     setLineWidth(1.3);
     const double W = r.width, H = r.height;
     cairo_new_sub_path(cr);
-    ellipsePath(cr, W * 0.25, H * 0.6, W * 0.22, H * 0.36);
-    ellipsePath(cr, W * 0.5, H * 0.45, W * 0.26, H * 0.42);
-    ellipsePath(cr, W * 0.75, H * 0.6, W * 0.22, H * 0.36);
+    ellipsePath(cr, W * 0.2, H - 9, W * 0.15, 7);
+    ellipsePath(cr, W * 0.42, H - 11, W * 0.17, 8);
+    ellipsePath(cr, W * 0.62, H - 10.5, W * 0.16, 7.5);
+    ellipsePath(cr, W * 0.82, H - 8, W * 0.13, 6);
+    roundRect(cr, W * 0.06, H - 10, W * 0.88, 8.5, 4);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     cairo_path_t* path = cairo_copy_path(cr);
     setColor(cr, kInk);
     cairo_set_line_width(cr, 2.6);
@@ -555,10 +710,10 @@ void drawGodCloud(cairo_t* cr, const PictureRecipe& r) {
     cairo_append_path(cr, path);
     cairo_path_destroy(path);
     fillFlat(cr, r.color("color", "#ffffff"), 0.0);
-    ellipsePath(cr, W * 0.5, H * 0.78, W * 0.4, H * 0.14);
+    ellipsePath(cr, W * 0.5, H - 4.5, W * 0.4, 2.4);
     setColor(cr, withAlpha(rgb("#d6e6f8"), 0.9));
     cairo_fill(cr);
-    ellipsePath(cr, W * 0.42, H * 0.3, W * 0.1, H * 0.1);
+    ellipsePath(cr, W * 0.4, H - 15, W * 0.07, 2.2);
     setColor(cr, {1, 1, 1, 1});
     cairo_fill(cr);
 }
@@ -612,7 +767,8 @@ void drawBridge(cairo_t* cr, const PictureRecipe& r) {
     // the deck carries the lanes (160..220 above the bottom) on a full screen
     const double deck = H >= 300 ? H - 236 : H * 0.4;
     const Theme& t = themeOf(r);
-    cottage(cr, 160, deck + 4, 1.0, t, "nightriver");
+    // the house stands on the far bank, above the heal item over the rail
+    cottage(cr, 160, deck - 58, 0.85, t, "nightriver");
     cairo_rectangle(cr, -4, deck, W + 8, 92);
     fillShape(cr, rgb("#7a5e44"), 0.15);
     for (int i = 0; i < 16; ++i) {
@@ -622,15 +778,10 @@ void drawBridge(cairo_t* cr, const PictureRecipe& r) {
     setColor(cr, withAlpha(darker(rgb("#7a5e44"), 0.35), 0.8));
     cairo_set_line_width(cr, 1.2);
     cairo_stroke(cr);
-    // the rail, open where the house stands on the deck
-    roundRect(cr, -4, deck - 16, 128, 5, 2);
-    fillShape(cr, rgb("#9a7654"), 0.2);
-    roundRect(cr, 196, deck - 16, W - 192, 5, 2);
+    // the rail along the far side of the deck
+    roundRect(cr, -4, deck - 16, W + 8, 5, 2);
     fillShape(cr, rgb("#9a7654"), 0.2);
     for (int i = 0; i < 11; ++i) {
-        if (i == 4 || i == 5) {
-            continue;
-        }
         roundRect(cr, i * 30 + 12, deck - 20, 5, 22, 2);
         fillShape(cr, rgb("#9a7654"), 0.2);
     }

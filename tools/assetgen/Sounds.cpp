@@ -196,6 +196,8 @@ std::string parseVoice(std::string_view text, SoundVoice& voice) {
             voice.cutoff = number;
         } else if (key == "lpto" && !tone) {
             voice.cutoffEnd = number;
+        } else if (key == "hp" && !tone) {
+            voice.highPass = number;
         } else if (key == "step" && seq) {
             voice.step = number;
         } else if (key == "rep" && seq) {
@@ -232,7 +234,7 @@ std::string parseVoice(std::string_view text, SoundVoice& voice) {
     if (voice.attack < 0 || voice.release < 0 || voice.decay < 0) {
         return "atk, rel and dec must not be negative";
     }
-    for (double f : {voice.freq, voice.freqEnd, voice.cutoff, voice.cutoffEnd}) {
+    for (double f : {voice.freq, voice.freqEnd, voice.cutoff, voice.cutoffEnd, voice.highPass}) {
         if (f < 0 || f >= nyquist) {
             return "frequencies must lie from 0 to below " + std::to_string(int(nyquist)) + " Hz";
         }
@@ -317,6 +319,8 @@ void renderSegment(const SoundVoice& v, SoundWave wave, double freq, double star
     const size_t count = static_cast<size_t>(std::llround(length * rate));
     double phase = 0.0;
     double lowPassed = 0.0;
+    double highIn = 0.0, highOut = 0.0;
+    const double highKeep = v.highPass > 0 ? 1.0 / (1.0 + kTwoPi * v.highPass / rate) : 0.0;
     for (size_t i = 0; i < count && first + i < mix.size(); ++i) {
         const double t = static_cast<double>(i) / rate;
         const double progress = length > 0 ? t / length : 0.0;
@@ -334,6 +338,11 @@ void renderSegment(const SoundVoice& v, SoundWave wave, double freq, double star
             } else {
                 sample = white;
             }
+            if (v.highPass > 0) {
+                highOut = highKeep * (highOut + sample - highIn);
+                highIn = sample;
+                sample = highOut;
+            }
         } else {
             double f = freq;
             if (v.kind == SoundVoice::Kind::Tone && v.freqEnd > 0) {
@@ -349,7 +358,76 @@ void renderSegment(const SoundVoice& v, SoundWave wave, double freq, double star
     }
 }
 
+// Passes samples up to 0.6 unchanged and bends louder ones smoothly towards
+// 0.95, so a loud mix is rounded off rather than clipped.
+double softLimit(double x) {
+    constexpr double knee = 0.6, room = 0.35;
+    const double a = std::abs(x);
+    if (a <= knee) {
+        return x;
+    }
+    return std::copysign(knee + room * std::tanh((a - knee) / room), x);
+}
+
+// One second-order high-pass section (the audio cookbook's form).
+class HighPass {
+public:
+    HighPass(double cutoff, double q, int rate) {
+        const double w = kTwoPi * cutoff / rate;
+        const double alpha = std::sin(w) / (2 * q), c = std::cos(w);
+        const double a0 = 1 + alpha;
+        b0_ = (1 + c) / 2 / a0;
+        b1_ = -(1 + c) / a0;
+        b2_ = b0_;
+        a1_ = -2 * c / a0;
+        a2_ = (1 - alpha) / a0;
+    }
+    double operator()(double x) {
+        const double y = b0_ * x + b1_ * x1_ + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;
+        x2_ = x1_;
+        x1_ = x;
+        y2_ = y1_;
+        y1_ = y;
+        return y;
+    }
+
+private:
+    double b0_, b1_, b2_, a1_, a2_;
+    double x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
+};
+
 } // namespace
+
+double speakerLoudness(const std::vector<double>& samples, int sampleRate, double cutoff,
+                       double window) {
+    // a fourth-order Butterworth high-pass: two sections
+    HighPass first(cutoff, 0.5412, sampleRate), second(cutoff, 1.3066, sampleRate);
+    const size_t span = std::max<size_t>(1, static_cast<size_t>(window * sampleRate));
+    std::vector<double> squares(samples.size());
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const double y = second(first(samples[i]));
+        squares[i] = y * y;
+    }
+    double sum = 0.0, loudest = 0.0;
+    for (size_t i = 0; i < squares.size(); ++i) {
+        sum += squares[i];
+        if (i >= span) {
+            sum -= squares[i - span];
+        }
+        loudest = std::max(loudest, sum);
+    }
+    const double rms = std::sqrt(std::max(0.0, loudest) / static_cast<double>(span));
+    return rms > 1e-6 ? 20.0 * std::log10(rms) : -120.0;
+}
+
+double speakerLoudness(const std::vector<int16_t>& samples, int sampleRate, double cutoff,
+                       double window) {
+    std::vector<double> scaled(samples.size());
+    for (size_t i = 0; i < samples.size(); ++i) {
+        scaled[i] = samples[i] / 32767.0;
+    }
+    return speakerLoudness(scaled, sampleRate, cutoff, window);
+}
 
 double SoundVoice::end() const {
     if (kind == Kind::Seq) {
@@ -375,13 +453,29 @@ bool parseSoundManifest(std::string_view text, std::string_view manifestName,
                         std::vector<SoundRecipe>& out, std::string& error) {
     std::map<std::string, int> names;
     std::map<std::string, int> files;
-    int lineNumber = 0;
+    // Physical lines ending in '\\' join the next one; a sound is reported
+    // by the number of its first line.
+    std::vector<std::pair<int, std::string>> lines;
+    int physical = 0;
+    bool continues = false;
     for (std::string_view rawLine : split(text, '\n')) {
-        ++lineNumber;
+        ++physical;
         if (!rawLine.empty() && rawLine.back() == '\r') {
             rawLine.remove_suffix(1);
         }
-        const std::string_view line = trim(rawLine);
+        const bool more = !rawLine.empty() && rawLine.back() == '\\';
+        if (more) {
+            rawLine.remove_suffix(1);
+        }
+        if (continues) {
+            lines.back().second += " " + std::string(trim(rawLine));
+        } else {
+            lines.emplace_back(physical, std::string(rawLine));
+        }
+        continues = more;
+    }
+    for (const auto& [lineNumber, joined] : lines) {
+        const std::string_view line = trim(joined);
         if (line.empty() || line.front() == '#') {
             continue;
         }
@@ -399,11 +493,21 @@ bool parseSoundManifest(std::string_view text, std::string_view manifestName,
         if (!isSoundFileName(recipe.name)) {
             return fail("'" + recipe.name + "' is not a sound file name (.wav, .mp3 or .ogg)");
         }
-        const std::string_view kind = trim(columns[1]);
+        const std::vector<std::string_view> kindWords = words(columns[1]);
+        const std::string_view kind = kindWords.empty() ? std::string_view() : kindWords[0];
         if (kind != "sfx" && kind != "music") {
             return fail("unknown sound kind '" + std::string(kind) + "' (sfx or music)");
         }
         recipe.music = kind == "music";
+        recipe.level = recipe.music ? kMusicLevel : kEffectLevel;
+        for (size_t w = 1; w < kindWords.size(); ++w) {
+            const std::string_view word = kindWords[w];
+            if (word.substr(0, 6) != "level=" || !parseNumber(word.substr(6), recipe.level) ||
+                recipe.level > -3 || recipe.level < -40) {
+                return fail("after the kind only level=<dBFS from -40 to -3> may follow, not '" +
+                            std::string(word) + "'");
+            }
+        }
         recipe.file =
             columns.size() == 4 ? std::string(trim(columns[3])) : defaultSoundFile(recipe.name);
         if (!isSoundFileName(recipe.file)) {
@@ -462,16 +566,27 @@ std::vector<int16_t> renderSound(const SoundRecipe& recipe, int sampleRate) {
             }
         }
     }
-    // Voices add up; scale the whole sound down only when it would clip.
-    double peak = 0.0;
-    for (double s : mix) {
-        peak = std::max(peak, std::abs(s));
+    // Bring the mix to its level as a phone plays it, rounding off the peaks
+    // that would clip; limiting takes some loudness away, so measure again.
+    std::vector<double> leveled = mix;
+    double gain = 1.0;
+    for (int pass = 0; pass < 4; ++pass) {
+        const double loudness = speakerLoudness(leveled, sampleRate);
+        if (loudness <= -119.0) {
+            break;
+        }
+        const double step = std::pow(10.0, (recipe.level - loudness) / 20.0);
+        if (std::abs(step - 1.0) < 0.01) {
+            break;
+        }
+        gain *= step;
+        for (size_t i = 0; i < mix.size(); ++i) {
+            leveled[i] = softLimit(mix[i] * gain);
+        }
     }
-    const double gain = peak > 0.95 ? 0.95 / peak : 1.0;
-    std::vector<int16_t> samples(mix.size());
-    for (size_t i = 0; i < mix.size(); ++i) {
-        samples[i] =
-            static_cast<int16_t>(std::lround(std::clamp(mix[i] * gain, -1.0, 1.0) * 32767));
+    std::vector<int16_t> samples(leveled.size());
+    for (size_t i = 0; i < leveled.size(); ++i) {
+        samples[i] = static_cast<int16_t>(std::lround(std::clamp(leveled[i], -1.0, 1.0) * 32767));
     }
     return samples;
 }

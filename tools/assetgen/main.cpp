@@ -4,6 +4,7 @@
 //   assetgen sheet <pictures.tsv> <sheet.png> [--zoom=N] [prefix ...]
 //                                                    a contact sheet to look at
 //   assetgen --sheet <sheet.png> <pictures.tsv> [...] the same
+//   assetgen screen <pictures.tsv> <layout> <out.png> a screen laid out to look at
 //   assetgen sounds <sounds.tsv> <outdir>            writes <outdir>/data/*.wav
 //   assetgen kinds                                   lists the picture recipes
 
@@ -20,6 +21,7 @@ int usage() {
     std::fprintf(stderr,
                  "usage: assetgen pictures <pictures.tsv> <outdir>\n"
                  "       assetgen sheet <pictures.tsv> <sheet.png> [--zoom=N] [prefix ...]\n"
+                 "       assetgen screen <pictures.tsv> <layout> <out.png>\n"
                  "       assetgen sounds <sounds.tsv> <outdir>\n"
                  "       assetgen kinds\n");
     return 2;
@@ -37,6 +39,9 @@ int run(const std::vector<std::string>& args) {
     if (command == "--sheet" && args.size() >= 3) {
         // the older spelling: assetgen --sheet <sheet.png> <pictures.tsv> [...]
         return runSheetCommand(args[2], args[1], {args.begin() + 3, args.end()});
+    }
+    if (command == "screen" && args.size() == 4) {
+        return runScreenCommand(args[1], args[2], args[3]);
     }
     if (command == "sounds" && args.size() == 3) {
         return runSoundsCommand(args[1], args[2]);

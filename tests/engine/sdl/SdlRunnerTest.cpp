@@ -199,6 +199,25 @@ TEST_F(SdlRunnerTest, EscapeBackspaceAndAcBackAreTheBackKey) {
     EXPECT_EQ(probe->backs, 3);
 }
 
+TEST_F(SdlRunnerTest, TheEventHookSeesEveryEventFirstAndKeepsWhatItTakes) {
+    std::vector<SDL_Keycode> hooked;
+    SdlRunner::Options options;
+    options.eventHook = [&hooked](const SDL_Event& e) {
+        if (e.type != SDL_KEYDOWN)
+            return false;
+        hooked.push_back(e.key.keysym.sym);
+        return e.key.keysym.sym == SDLK_ESCAPE; // the program takes Escape for itself
+    };
+    SdlRunner runner(options);
+    runner.handleEvent(key(SDLK_ESCAPE));
+    runner.handleEvent(key(SDLK_BACKSPACE));
+    runner.handleEvent(windowEvent(SDL_WINDOWEVENT_RESIZED, 640, 1068));
+    runner.handleEvent(mouseButton(SDL_MOUSEBUTTONDOWN, 0, 0));
+    EXPECT_EQ(hooked, (std::vector<SDL_Keycode>{SDLK_ESCAPE, SDLK_BACKSPACE}));
+    EXPECT_EQ(probe->backs, 1) << "only the key the hook left reaches the game";
+    EXPECT_EQ(probe->seen.size(), 1u) << "events the hook declines are handled as usual";
+}
+
 TEST_F(SdlRunnerTest, BackgroundAndForegroundHooksFollowTheWindowOnce) {
     SdlRunner runner({});
     ASSERT_TRUE(runner.launch());

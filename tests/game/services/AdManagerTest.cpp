@@ -6,10 +6,12 @@
 
 #include "engine/base/Clock.h"
 #include "engine/platform/MessageBox.h"
+#include "game/app/GameApp.h"
 #include "game/progression/MoneyManager.h"
 #include "game/records/GameData.h"
 #include "game/records/RecordKeys.h"
 #include "tests/game/services/ServicesFixture.h"
+#include "tests/support/TestScene.h"
 
 namespace zx::game {
 namespace {
@@ -32,7 +34,9 @@ protected:
     void SetUp() override {
         DesktopServicesTest::SetUp();
         Launch();
-        AdManager::UpdateTopLayerCoin = [this] { ++topBarRefreshes; };
+        GameApp::ConfigureEngine();
+        // A scene with its top bar: a reward refreshes the scene's counters.
+        scene = test::TestScene::Run(test::TestScene::kTitle);
         MessageBox::clearRecorded();
     }
     void Heartbeats(int seconds) {
@@ -52,7 +56,9 @@ protected:
         ads().showTapJoy();
     }
 
-    int topBarRefreshes = 0;
+    int topBarRefreshes() const { return scene->Count("UpdateCounter"); }
+
+    test::TestScene* scene = nullptr;
 };
 
 TEST_F(AdPollTest, AnOfferResultIsPaidOnceWhenItIsAPositiveAmount) {
@@ -66,14 +72,14 @@ TEST_F(AdPollTest, AnOfferResultIsPaidOnceWhenItIsAPositiveAmount) {
         const double before = wallet().nCoin;
         const int acknowledged = desktop->callCount("DoneMetapsResult");
         MessageBox::clearRecorded();
-        topBarRefreshes = 0;
+        scene->ClearCalls();
         OpenOfferWall(c.result);
         Heartbeats(10);
         EXPECT_EQ(wallet().nCoin, before + c.coins);
         EXPECT_EQ(desktop->callCount("DoneMetapsResult"), acknowledged + 1);
         const bool paid = c.coins > 0;
         EXPECT_EQ(MessageBox::recorded().size(), paid ? 1u : 0u);
-        EXPECT_EQ(topBarRefreshes, paid ? 1 : 0);
+        EXPECT_EQ(topBarRefreshes(), paid ? 1 : 0);
         EXPECT_FALSE(ads().bOfferResult);
         EXPECT_EQ(ads().strOfferResult, "nothing_data");
     }
@@ -106,7 +112,7 @@ TEST_F(AdPollTest, AReturnedVideoPaysTwoKeysExactlyOnce) {
     ads().ShowVideoReward();
     Heartbeats(10);
     EXPECT_EQ(wallet().nKey, keys + 2);
-    EXPECT_EQ(topBarRefreshes, 1);
+    EXPECT_EQ(topBarRefreshes(), 1);
     ASSERT_EQ(MessageBox::recorded().size(), 1u);
     EXPECT_EQ(MessageBox::recorded()[0].message,
               Commons::GetStringFromKey("coin_sucess", "coin_sucess"));

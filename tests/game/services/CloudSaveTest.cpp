@@ -19,6 +19,7 @@
 #include "game/records/CrossPromoteItem.h"
 #include "game/records/GameData.h"
 #include "game/records/StageItem.h"
+#include "game/services/AdManager.h"
 #include "game/services/CrossPromoteManager.h"
 #include "game/services/GameHelper.h"
 #include "game/services/SocialManager.h"

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/scene/Node.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/scene/Director.h"
+#include "game/app/GameApp.h"
 #include "tests/game/services/ServicesFixture.h"
+#include "tests/support/TestScene.h"
 
 namespace zx::game {
 namespace {
@@ -68,18 +71,66 @@ TEST_F(GameHelperTest, PlayDaysCountOncePerCalendarDayAcrossLaunches) {
 
 TEST_F(GameHelperTest, InitManagerClearsTheFlagsButKeepsTheScenesLayers) {
     Launch();
+    GameApp::ConfigureEngine();
+    const test::TestScene* scene = test::TestScene::Run(test::TestScene::kTitle);
     GameHelper& h = helper();
     h.bPopupOpen = h.bGoMap = h.bReviewShown = h.bMenuOpen = h.bPauseOpen = h.bDogMode = true;
-    h.nSceneKind = 1;
-    const RefPtr<Node> layer = Node::create();
-    h.pTopLayer = h.pStoryLayer = layer.get();
     h.InitManager();
     EXPECT_FALSE(h.bPopupOpen || h.bGoMap || h.bReviewShown || h.bMenuOpen || h.bPauseOpen ||
                  h.bDogMode);
     EXPECT_EQ(h.nSceneKind, 1);
-    EXPECT_EQ(h.pTopLayer, layer);
-    EXPECT_EQ(h.pStoryLayer, layer);
-    h.pTopLayer = h.pStoryLayer = nullptr;
+    EXPECT_EQ(h.pTopLayer, scene->topLayer());
+    EXPECT_EQ(h.pStoryLayer, scene->storyLayer());
+}
+
+TEST_F(GameHelperTest, TheScenesLayersAreForgottenWhenTheyLeaveTheScene) {
+    Launch();
+    GameApp::ConfigureEngine();
+    test::TestScene::Run(test::TestScene::kTitle);
+    const test::TestScene* next = test::TestScene::Run(test::TestScene::kPlay);
+    EXPECT_EQ(helper().pTopLayer, next->topLayer())
+        << "the old scene's leaving keeps the new one's";
+    EXPECT_EQ(helper().pStoryLayer, next->storyLayer());
+    Director::getInstance()->reset(); // the scene goes, and its layers with it
+    EXPECT_EQ(helper().pTopLayer, nullptr);
+    EXPECT_EQ(helper().pStoryLayer, nullptr);
+}
+
+TEST_F(GameHelperTest, TheSoundSwitchMutesEffectsStopsTheMusicAndComesBack) {
+    GameApp::ConfigureEngine(); // where the music is found
+    Launch();
+    AudioEngine* audio = AudioEngine::getInstance();
+    ASSERT_TRUE(audio->isDeviceOpen()) << "tests play sound on SDL's dummy driver";
+    audio->setEffectsVolume(0.6f);
+    ASSERT_FALSE(counters().bFbLike);
+
+    EXPECT_FALSE(helper().SwitchSound());
+    EXPECT_TRUE(counters().bFbLike);
+    EXPECT_FLOAT_EQ(audio->getEffectsVolume(), 0.1f);
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+
+    audio->setBackgroundMusicVolume(0.3f);
+    EXPECT_TRUE(helper().SwitchSound());
+    EXPECT_FALSE(counters().bFbLike);
+    EXPECT_FLOAT_EQ(audio->getEffectsVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(audio->getBackgroundMusicVolume(), 1.0f);
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+
+    // The switch is part of the record: the next save keeps it.
+    helper().SwitchSound();
+    GameApp::SaveDataAll();
+    reopenStore();
+    Launch();
+    EXPECT_TRUE(counters().bFbLike);
+    audio->stopBackgroundMusic();
+}
+
+TEST_F(GameHelperTest, RunsEndedAreCountedForTheWholeProcess) {
+    Launch();
+    helper().nRunsEnded = 2;
+    helper().InitManager(); // a cloud restore reloads the records, not this
+    EXPECT_EQ(helper().nRunsEnded, 2);
+    helper().nRunsEnded = 0;
 }
 
 TEST_F(GameHelperTest, RunsAreCountedInMemoryAndKeptByTheNextSave) {

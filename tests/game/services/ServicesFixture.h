@@ -13,7 +13,6 @@
 #include "engine/platform/UserDefault.h"
 #include "game/app/Commons.h"
 #include "game/app/GameApp.h"
-#include "game/services/AdManager.h"
 #include "host/desktop/DesktopHost.h"
 #include "tests/support/GameFixture.h"
 
@@ -26,10 +25,6 @@ protected:
     void SetUp() override {
         GameFixture::SetUp();
         host.answers["getDayMMdd"] = "1223";
-    }
-    void TearDown() override {
-        game::AdManager::UpdateTopLayerCoin = nullptr;
-        GameFixture::TearDown();
     }
 
     // What a launch does to the managers.

@@ -263,6 +263,14 @@ TEST_F(DesktopHostTest, TextsComeFromTheLanguageFileOrTheDefault) {
     EXPECT_EQ(bare.call("getStringFromKey", {"notice", "notice"}), "notice");
 }
 
+TEST_F(DesktopHostTest, KeysWithoutATextAreNotedOnceEach) {
+    auto host = makeHost();
+    for (const char* key : {"notice", "missing", "NOTICE", "missing", "count", "notice"})
+        host->call("getStringFromKey", {key, key});
+    EXPECT_EQ(host->missingTextKeys(), (std::set<std::string>{"NOTICE", "count", "missing"}));
+    EXPECT_TRUE(logged("no text for \"missing\""));
+}
+
 TEST_F(DesktopHostTest, LanguageComesFromTheConstructorAsATwoLetterCode) {
     const std::vector<std::vector<std::string>> cases = {
         // given, GetPreferredLanguage, GetPreferredLanguageDteail
