@@ -7,6 +7,7 @@
 #include "engine/base/Ref.h"
 #include "engine/scene/Layer.h"
 #include "game/scenes/ParentScene.h"
+#include "game/scenes/SystemPopups.h"
 
 namespace zx {
 class ActionInterval;
@@ -21,6 +22,8 @@ class Touch;
 namespace zx::game {
 
 class GameLogicManager;
+class StoryLayer;
+class TopLayer;
 class StoryLayer;
 class TopLayer;
 
@@ -295,7 +298,6 @@ private:
     // Calls this layer's member with the node the action runs on.
     FiniteTimeAction* Call(void (Game::*method)(Node*));
     void RunCounterText(Label* label, const std::string& text);
-    static void FitCounter(Label* label);
     void PauseNode(Node* node, bool pause);
     void PauseField(bool pause);
 
@@ -356,6 +358,8 @@ private:
     void RemoveFrom(NodeList& list, Node* node);
     void ClearMemory();
 
+    // The message popup and the game-service menu, shared with the title.
+    SystemPopups popups_{*this, *this, false};
     // The values last written into the counters, so a frame whose values did
     // not change formats nothing.
     double shownCoin_ = -1;
