@@ -1,4 +1,5 @@
 #include "game/play/Game.h"
+#include "game/scenes/StoryLayer.h"
 
 #include <cmath>
 #include <map>
@@ -184,7 +185,11 @@ TEST_F(SpawningTest, TheFirstGuestEverIsIntroducedOnce) {
     HoldFire();
     Watch(120);
     EXPECT_TRUE(Helper()->GetGameHelperData().bLostZombie);
-    EXPECT_GT(run->nMonsterCount, run->nGuestEvery);
+    // The page about guests paused the run on the first one.
+    EXPECT_EQ(run->nMonsterCount, run->nGuestEvery);
+    ASSERT_TRUE(run->pStoryLayer);
+    EXPECT_TRUE(run->pStoryLayer->StoryPopupShow());
+    EXPECT_TRUE(run->bPaused);
 }
 
 TEST_F(SpawningTest, TheExtraZombieTimerFollowsTheInvestment) {
