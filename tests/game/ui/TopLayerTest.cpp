@@ -99,6 +99,8 @@ TEST_F(TopLayerTest, TheEnergyDeckHasAStarPerPointAndTheTimeAfterThem) {
         {3, 1, 1, 2, 8 + 3 * 20 + 3, nullptr},
         {3, 3, 3, 0, 8 + 3 * 20 + 3, "MAX"},
         {2, 5, 2, 0, 8 + 2 * 20 + 3, "+3"},
+        // A damaged or foreign save claims far more points than can be bought.
+        {1000000, 0, 0, 100, 8 + 100 * 20 + 3, nullptr},
     };
     EXPECT_EQ(bar().GetTimeLabel(), nullptr) << "no energy deck until a point is gained";
     for (const Case& c : cases) {
