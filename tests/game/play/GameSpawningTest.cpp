@@ -1,5 +1,4 @@
 #include "game/play/Game.h"
-#include "game/scenes/StoryLayer.h"
 
 #include <cmath>
 #include <map>
@@ -10,6 +9,7 @@
 
 #include "engine/display/Label.h"
 #include "engine/display/Sprite.h"
+#include "game/scenes/StoryLayer.h"
 #include "tests/game/play/PlayFixture.h"
 
 namespace zx::game {
