@@ -122,8 +122,10 @@ namespace {
 // microseconds. Resource files do not change while the game runs; a new
 // resource root or search path (a test's own folder) loads afresh.
 std::map<std::string, RefPtr<ParticleSystem>>& loadedSystems() {
-    static std::map<std::string, RefPtr<ParticleSystem>> loaded;
-    return loaded;
+    // Never destroyed: its textures must not outlive the engine's texture
+    // bookkeeping at exit.
+    static auto* loaded = new std::map<std::string, RefPtr<ParticleSystem>>();
+    return *loaded;
 }
 
 std::string loadedKey(const std::string& plistFile) {
