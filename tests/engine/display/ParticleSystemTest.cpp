@@ -94,6 +94,29 @@ TEST_F(Particles, APlistLoadsItsSettings) {
     EXPECT_EQ(p->getTexture()->getName(), "spark.png");
 }
 
+TEST_F(Particles, AFileIsReadOnceForItsResourceFolders) {
+    ParticleSystem* first = ParticleSystem::create("Burst.plist");
+    ASSERT_NE(first, nullptr);
+    first->setLife(9); // a caller's change stays its own
+    // Read once: the file may even be gone from the disk now.
+    std::filesystem::remove(path("Burst.plist"));
+    ParticleSystem* again = ParticleSystem::create("Burst.plist");
+    ASSERT_NE(again, nullptr);
+    EXPECT_FLOAT_EQ(again->getLife(), 1.0f);
+    EXPECT_EQ(again->getTotalParticles(), 50u);
+    EXPECT_EQ(again->getPosition(), Point(160, 200));
+    EXPECT_EQ(again->getBlendMode(), BlendMode::Additive);
+    EXPECT_EQ(again->getTexture(), first->getTexture());
+    EXPECT_EQ(again->getPictureName(), "Burst.plist");
+    // Another search path is another set of resources.
+    writeText("more/Burst.plist", plist(with(burst(), {"maxParticles", "integer", "120"})));
+    writePng("more/spark.png", 4, 4, [](int, int) { return Color4B{255, 255, 255, 255}; });
+    FileUtils::getInstance()->setSearchPaths({"more"});
+    ParticleSystem* other = ParticleSystem::create("Burst.plist");
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->getTotalParticles(), 120u);
+}
+
 TEST_F(Particles, EmitsAtMaxOverLifeAndStopsWhenTheDurationHasPassed) {
     ParticleSystem* p = ParticleSystem::create("Burst.plist");
     scene()->addChild(p);
