@@ -132,6 +132,19 @@ constexpr OptionSpec kOptions[] = {
      setFlag<&Options::summary>},
     {"log", '\0', "FILE", "write the log to FILE as well as to the standard error",
      setName<&Options::logFile>},
+    {"start-stage", '\0', "N",
+     "start in a run of stage N (1 to 10) instead of the first scene (tests, benchmarks)",
+     [](Options& o, const std::string& v) -> Result {
+         double stage = 0;
+         if (Result error = decimalIn(v, 1, 10, "1 to 10", stage))
+             return error;
+         if (stage != std::floor(stage))
+             return quoted(v) + " is not a stage number";
+         o.startStage = static_cast<int>(stage);
+         return std::nullopt;
+     }},
+    {"hard-core", '\0', nullptr, "with --start-stage: play the run in hard-core mode",
+     setFlag<&Options::hardCore>},
     {"bot", '\0', nullptr,
      "let the autoplay player play: it sees the screen and touches it as a player does",
      setFlag<&Options::bot>},
@@ -226,7 +239,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             return parsed;
         }
     }
-    if (!parsed.options.bot && (parsed.options.seed || !parsed.options.runLog.empty()))
+    if (parsed.options.hardCore && !parsed.options.startStage)
+        parsed.error = "--hard-core needs --start-stage";
+    else if (!parsed.options.bot && (parsed.options.seed || !parsed.options.runLog.empty()))
         parsed.error = std::string(parsed.options.seed ? "--seed" : "--run-log") +
                        " is for the autoplay player (add --bot)";
     return parsed;

@@ -29,6 +29,10 @@ struct Options {
     bool summary = false;
     std::string logFile;
     bool bot = false;
+    // A test and benchmark start: this stage's run instead of the first
+    // scene, in hard-core mode when asked.
+    std::optional<int> startStage;
+    bool hardCore = false;
     std::optional<std::uint64_t> seed; // the autoplay player's random numbers
     std::string runLog;                // the autoplay player's CSV of runs
     bool help = false;

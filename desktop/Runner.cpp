@@ -17,9 +17,9 @@
 
 #include "desktop/EngineHands.h"
 #include "desktop/InputScript.h"
-#include "desktop/bot/AutoPlayer.h"
 #include "desktop/StopSignal.h"
 #include "desktop/Summary.h"
+#include "desktop/bot/AutoPlayer.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -28,6 +28,9 @@
 #include "engine/sdl/HeadlessRunner.h"
 #include "engine/sdl/SdlRunner.h"
 #include "game/app/GameApp.h"
+#include "game/play/Game.h"
+#include "game/progression/MoneyManager.h"
+#include "game/progression/StageManager.h"
 #include "game/services/GameHelper.h"
 #include "host/UnreachableHost.h"
 #include "host/desktop/DesktopHost.h"
@@ -104,6 +107,24 @@ struct Session {
     }
 };
 
+// --start-stage: the launch ran the first scene; a run of the stage takes
+// its place before the first frame is drawn.
+bool startRun(const Options& options) {
+    if (!options.startStage)
+        return true;
+    game::StageManager::CreateInstance()->GetStageData().nSelectStage = *options.startStage;
+    if (options.hardCore)
+        game::MoneyManager::CreateInstance()->GetMoneyData().nCash = 5000;
+    Scene* run = game::Game::scene();
+    if (!run) {
+        complain("the play scene could not be made (see the log above)");
+        return false;
+    }
+    Director::getInstance()->replaceScene(run);
+    Director::getInstance()->mainLoop(0);
+    return true;
+}
+
 int runHeadless(Session& session) {
     const Options& options = session.options;
     HeadlessRunner::Options headless;
@@ -114,11 +135,13 @@ int runHeadless(Session& session) {
         complain("the game did not start (see the log above)");
         return 1;
     }
+    if (!startRun(options))
+        return 1;
     // The game sets its own frame interval at launch; the virtual clock's
     // frame rate is ours to choose.
     Director::getInstance()->setAnimationInterval(1.0 / options.fps);
     EngineHands target([&runner] { runner.enterBackground(); },
-                     [&runner] { runner.enterForeground(); });
+                       [&runner] { runner.enterForeground(); });
     // Counted in whole frames so that no rounding adds or drops one.
     const auto lastFrame =
         options.seconds
@@ -192,8 +215,10 @@ int runWindow(Session& session) {
         complain("the game did not start (see the log above)");
         return 1;
     }
+    if (!startRun(options))
+        return 1;
     EngineHands target([&runner] { runner.enterBackground(); },
-                     [&runner] { runner.enterForeground(); });
+                       [&runner] { runner.enterForeground(); });
     for (;;) {
         session.act(runner.getGameTime(), target);
         if (session.stopAsked())

@@ -304,8 +304,7 @@ void AutoPlayer::onStopwatch(double now, const Screen& screen, const Seen& offer
             if (!pay)
                 run_.declined = true;
             ZX_LOGI("bot: %s the stopwatch (%s keys, %.0f held)", pay ? "pays for" : "declines",
-                    price ? std::to_string(static_cast<int>(*price)).c_str() : "?",
-                    memory_.keys);
+                    price ? std::to_string(static_cast<int>(*price)).c_str() : "?", memory_.keys);
             return;
         }
 }

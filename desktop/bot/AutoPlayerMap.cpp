@@ -148,8 +148,9 @@ void AutoPlayer::startRun(double now, const Screen& screen) {
     if (visit_.chosenStage == 0) {
         // Half the time the newest stage, else any open one; an event stage
         // on offer is taken one time in three.
-        const auto newest = std::max_element(
-            open.begin(), open.end(), [](const Card& a, const Card& b) { return a.stage < b.stage; });
+        const auto newest =
+            std::max_element(open.begin(), open.end(),
+                             [](const Card& a, const Card& b) { return a.stage < b.stage; });
         const auto event =
             std::find_if(open.begin(), open.end(), [](const Card& c) { return c.event; });
         if (event != open.end() && random01() < 1.0 / 3)
@@ -157,9 +158,8 @@ void AutoPlayer::startRun(double now, const Screen& screen) {
         else if (random01() < 0.5)
             visit_.chosenStage = newest->stage;
         else
-            visit_.chosenStage = open[static_cast<std::size_t>(randomBelow(
-                                          static_cast<int>(open.size())))]
-                                     .stage;
+            visit_.chosenStage =
+                open[static_cast<std::size_t>(randomBelow(static_cast<int>(open.size())))].stage;
     }
     const auto chosen = std::find_if(open.begin(), open.end(),
                                      [&](const Card& c) { return c.stage == visit_.chosenStage; });
@@ -189,7 +189,7 @@ void AutoPlayer::onWindow(double now, const Screen& screen, const Look& look) {
     (void)now;
     const Seen& window = *look.panelAnchor;
     if (!steady(&window))
-        return; // still sliding in
+        return;                                     // still sliding in
     const bool shopping = look.place == Place::Map; // coins are spent between runs
     if (look.window == "masic_bg.png") {
         readSkills(screen, window);
@@ -315,8 +315,7 @@ bool AutoPlayer::treasureErrands(const Screen& screen, const Seen& window) {
         if (inRun && (heal || attack) && !(heal ? run_.healAngelBought : run_.attackAngelBought)) {
             const auto price = caption ? numberIn(caption->text) : std::nullopt;
             if (price && memory_.keys >= *price + reserve && reach(screen, *small)) {
-                ZX_LOGI("bot: buying the %s angel for %.0f keys", heal ? "heal" : "attack",
-                        *price);
+                ZX_LOGI("bot: buying the %s angel for %.0f keys", heal ? "heal" : "attack", *price);
                 (heal ? run_.healAngelBought : run_.attackAngelBought) = true;
                 return true;
             }

@@ -41,8 +41,8 @@ Panel dialogKind(const Screen& screen, const Seen& dialog) {
     return buttons <= 1 ? Panel::Message : Panel::Question;
 }
 
-void consider(std::optional<Candidate>& top, Panel panel, const Seen* anchor,
-              const Screen& screen, std::string window = {}) {
+void consider(std::optional<Candidate>& top, Panel panel, const Seen* anchor, const Screen& screen,
+              std::string window = {}) {
     if (!anchor)
         return;
     if (!top || screen.indexOf(*anchor) > screen.indexOf(*top->anchor))
@@ -118,7 +118,8 @@ Look recognise(const Screen& screen) {
     for (const Seen* panel : screen.allPresent("tilte_Popup_Black2.png"))
         consider(top, Panel::Pause, panel, screen);
     for (const Seen* page : screen.allPresent("StoryPopupBg.png"))
-        consider(top, screen.presentUnder(*page, "story_guide2.png") ? Panel::EndPage : Panel::Story,
+        consider(top,
+                 screen.presentUnder(*page, "story_guide2.png") ? Panel::EndPage : Panel::Story,
                  page, screen);
     for (const Seen* dialog : screen.allPresent("PopupBg.png"))
         consider(top, dialogKind(screen, *dialog), dialog, screen);

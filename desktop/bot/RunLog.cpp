@@ -1,8 +1,8 @@
 #include "desktop/bot/RunLog.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <algorithm>
 #include <cstring>
 
 #include "engine/base/Json.h"
@@ -55,12 +55,15 @@ const char* RunLog::header() {
 
 std::string RunLog::row(const RunRecord& run) {
     const std::string fields[] = {
-        number(run.endedAt),      number(run.stage),      run.event ? "1" : "0",
-        run.hardCore ? "1" : "0", number(run.duration()), number(run.kills),
-        number(run.coinsEarned()), number(std::max(run.coinsAtEnd, 0.0)), number(run.keys),
-        number(run.weapon),       number(run.skill),      number(run.invest),
-        number(run.hpLost),       number(run.healModes),  number(run.skillsCast),
-        run.endReason,            number(run.stagesOpen),
+        number(run.endedAt),       number(run.stage),
+        run.event ? "1" : "0",     run.hardCore ? "1" : "0",
+        number(run.duration()),    number(run.kills),
+        number(run.coinsEarned()), number(std::max(run.coinsAtEnd, 0.0)),
+        number(run.keys),          number(run.weapon),
+        number(run.skill),         number(run.invest),
+        number(run.hpLost),        number(run.healModes),
+        number(run.skillsCast),    run.endReason,
+        number(run.stagesOpen),
     };
     std::string line;
     for (const std::string& field : fields) {

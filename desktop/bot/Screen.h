@@ -33,7 +33,9 @@ struct Seen {
     bool draws = false;   // puts pixels on the screen (a picture or a text)
 
     // Present and not fully transparent, and some of it on screen.
-    bool seen() const { return visible && opacity > 0 && box.size.width > 0 && box.size.height > 0; }
+    bool seen() const {
+        return visible && opacity > 0 && box.size.width > 0 && box.size.height > 0;
+    }
     // Shown but scrolled out of its list's view: the player scrolls to it.
     bool listed() const { return visible && opacity > 0 && scroll >= 0 && !seen(); }
     bool shows(std::string_view name) const { return picture == name || madeFrom == name; }

@@ -5,6 +5,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/app/Commons.h"
+#include "game/play/GameLogicManager.h"
 #include "game/progression/HeroSkillManager.h"
 #include "game/progression/StageManager.h"
 #include "game/scenes/FirstScene.h"
@@ -25,6 +26,12 @@ void Game::GoBackMain() {
         return;
     bResultShown = true;
     bGameOver = true;
+    GameHelper* helper = GameHelper::CreateInstance();
+    ++helper->nRunsEnded;
+    // The run's kills join the stage's record (an event run records nothing).
+    GameLogicManager* logic = GameLogicManager::CreateInstance();
+    logic->bNewRecord = !helper->bDogMode && StageManager::CreateInstance()->SetStageRecord(
+                                                 SelectedStage(), logic->GetScore());
     HeroSkillManager::CreateInstance()->bSkillRunning = false;
     CreateStory("guide", 2);
 }

@@ -74,7 +74,8 @@ TEST_F(AutoPlayerRunTest, ItsTapsKeepTheEnemiesOffTheHouse) {
         int weapon;
         bool gunsAloneFall; // within the 40 s
     };
-    for (const Case& c : {Case{1, 0, false}, Case{3, 2, true}, Case{7, 0, true}, Case{9, 4, true}}) {
+    for (const Case& c :
+         {Case{1, 0, false}, Case{3, 2, true}, Case{7, 0, true}, Case{9, 4, true}}) {
         SCOPED_TRACE(testing::Message() << "stage " << c.stage << " weapon " << c.weapon);
         const Outcome guns = Play40(c.stage, c.weapon, nullptr);
         ASSERT_EQ(guns.fell, c.gunsAloneFall) << "the case no longer shows what it was for";

@@ -17,7 +17,8 @@ protected:
 
     // Frames of game time, the player looking and acting before each as the
     // runner lets it; eachFrame runs after every frame.
-    void Play(bot::AutoPlayer& player, double seconds, const std::function<void()>& eachFrame = {}) {
+    void Play(bot::AutoPlayer& player, double seconds,
+              const std::function<void()>& eachFrame = {}) {
         const int frames = static_cast<int>(seconds * 60 + 0.5);
         for (int i = 0; i < frames; ++i) {
             player.frame(now_, hands);

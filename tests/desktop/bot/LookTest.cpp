@@ -33,8 +33,7 @@ TEST_F(LookTest, EachPanelIsKnownByWhatItShowsAndTheTopmostCounts) {
         {"a story page", [](TestScene& s) { s.CreateStory("guide", 1); }, Panel::Story},
         {"the end-of-run page", [](TestScene& s) { s.CreateStory("guide", 2); }, Panel::EndPage},
         {"the pause panel", [](TestScene& s) { s.OpenPause(); }, Panel::Pause},
-        {"the game-service menu", [](TestScene& s) { s.AndroidGamePopup(); },
-         Panel::ServiceMenu},
+        {"the game-service menu", [](TestScene& s) { s.AndroidGamePopup(); }, Panel::ServiceMenu},
         {"a page over a message",
          [](TestScene& s) {
              s.ShowPopup("stage_open");
@@ -100,9 +99,15 @@ TEST(LookReadingTest, NumbersAreReadAsThePlayerReadsThem) {
         std::optional<double> number;
     };
     const Case cases[] = {
-        {"1,234", 1234},          {"1,234,567G", 1234567}, {"900,000,000,000G", 900000000000.0},
-        {"0", 0},                 {"BONUS +1.5%", 1},      {"Spend 4 keys to heal", 4},
-        {"Get Free Gold!", {}},   {"", {}},                {",5", 5},
+        {"1,234", 1234},
+        {"1,234,567G", 1234567},
+        {"900,000,000,000G", 900000000000.0},
+        {"0", 0},
+        {"BONUS +1.5%", 1},
+        {"Spend 4 keys to heal", 4},
+        {"Get Free Gold!", {}},
+        {"", {}},
+        {",5", 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -68,9 +68,9 @@ TEST_F(ScreenTest, APictureIsSeenOnlyWhenAPlayerCouldSeeIt) {
         bool present;
         bool seen;
     };
-    for (const Case& c : {Case{shown, true, true}, Case{insideHidden, false, false},
-                          Case{clear, true, false}, Case{away, true, false},
-                          Case{below, false, false}}) {
+    for (const Case& c :
+         {Case{shown, true, true}, Case{insideHidden, false, false}, Case{clear, true, false},
+          Case{away, true, false}, Case{below, false, false}}) {
         SCOPED_TRACE(c.node->getPictureName());
         const Seen* seen = nullptr;
         for (const Seen& s : screen.all())
