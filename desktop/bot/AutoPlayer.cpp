@@ -256,9 +256,8 @@ void AutoPlayer::onPanel(double now, const Screen& screen, const Look& look) {
         return;
     }
     case Panel::Story:
-        if (const Seen* button = screen.presentUnder(panel, "Pu_Bt.png"))
-            if (const Seen* item = screen.parentOf(*button); item && item->button)
-                reach(screen, *item);
+        if (const Seen* button = screen.buttonUnder(panel, "Pu_Bt.png"))
+            reach(screen, *button);
         return;
     case Panel::EndPage:
         onEndPage(now, screen, panel);
@@ -321,8 +320,7 @@ void AutoPlayer::onEndPage(double now, const Screen& screen, const Seen& page) {
                 }
     if (now - panelSince_ < kEndPageRead)
         return;
-    const Seen* button = screen.presentUnder(page, "Pu_Bt.png");
-    const Seen* item = button ? screen.parentOf(*button) : nullptr;
+    const Seen* item = screen.buttonUnder(page, "Pu_Bt.png");
     if (!item || !screen.canTap(*item))
         return;
     if (run_.active) {

@@ -87,11 +87,12 @@ void AutoPlayer::onMap(double now, const Screen& screen) {
         };
         for (const Errand& errand : errands)
             if (errand.wanted && !*errand.tried) {
+                // A deck that is not there (or covered) is no reason to wait.
+                *errand.tried = true;
                 if (openDeckWindow(screen, errand.button)) {
-                    *errand.tried = true;
                     ++visit_.windowsOpened;
+                    return;
                 }
-                return;
             }
     }
     if (!visit_.stagesTried && buyStage(screen))
@@ -169,9 +170,7 @@ void AutoPlayer::startRun(double now, const Screen& screen) {
     }
     if (visit_.startTappedAt >= 0 && now - visit_.startTappedAt < kStartRetry)
         return;
-    const Seen* start = screen.presentUnder(*chosen->node, "Map_Start_Bt.png");
-    const Seen* startButton = start ? screen.parentOf(*start) : nullptr;
-    if (startButton && startButton->button) {
+    if (const Seen* startButton = screen.buttonUnder(*chosen->node, "Map_Start_Bt.png")) {
         if (screen.canTap(*startButton)) {
             ZX_LOGI("bot: starting a run on stage %d", chosen->stage);
             tap(*startButton);

@@ -153,6 +153,13 @@ const Seen* Screen::presentUnder(const Seen& entry, std::string_view picture) co
     return nullptr;
 }
 
+const Seen* Screen::buttonUnder(const Seen& entry, std::string_view picture) const {
+    for (const Seen* seen : under(entry))
+        if (seen->button && seen->visible && seen->shows(picture))
+            return seen;
+    return nullptr;
+}
+
 const Seen* Screen::labelUnder(const Seen& entry) const {
     for (const Seen* seen : under(entry))
         if (seen->visible && !seen->text.empty())

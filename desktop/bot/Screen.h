@@ -77,6 +77,8 @@ public:
     // its labels' texts.
     const Seen* presentUnder(const Seen& entry, std::string_view picture) const;
     const Seen* labelUnder(const Seen& entry) const;
+    // The first shown button under entry whose normal picture is the given one.
+    const Seen* buttonUnder(const Seen& entry, std::string_view picture) const;
     bool isUnder(const Seen& entry, const Seen& ancestor) const;
     // The nearest ancestor showing the picture, or null.
     const Seen* ancestorShowing(const Seen& entry, std::string_view picture) const;
