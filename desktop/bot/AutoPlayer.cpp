@@ -213,9 +213,11 @@ bool AutoPlayer::reach(const Screen& screen, const Seen& node) {
         tap(node);
         return true;
     }
-    if (!node.listed() || node.scroll < 0)
+    // Covered or switched off while all of it shows: nothing to scroll.
+    if (node.scroll < 0 || !node.visible || node.opacity == 0 || node.box == node.fullBox)
         return false;
-    // Scrolled out of its list: drag the list until it comes into view.
+    // Scrolled out of its list, or only its edge in view: drag the list until
+    // it comes into view.
     const Seen& list = screen.all()[static_cast<std::size_t>(node.scroll)];
     const Rect view = list.box;
     if (isEmptyRect(view))

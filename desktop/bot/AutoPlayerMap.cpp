@@ -173,10 +173,10 @@ void AutoPlayer::startRun(double now, const Screen& screen) {
     if (const Seen* startButton = screen.buttonUnder(*chosen->node, "Map_Start_Bt.png")) {
         if (screen.canTap(*startButton)) {
             ZX_LOGI("bot: starting a run on stage %d", chosen->stage);
-            tap(*startButton);
             visit_.startTappedAt = now;
             ++visit_.startTaps;
         }
+        reach(screen, *startButton); // scrolled into view first when it is not
         return;
     }
     reach(screen, *chosen->node);
