@@ -112,5 +112,87 @@ TEST_F(WindowTest, AStopSignalClosesTheWindowTheSameWay) {
         << "the stop did not save";
 }
 
+// A player's first visit with the mouse as the finger: through the logo and
+// the notice to the title, the map, the first stage's START, the pages of
+// the introduction, a run with taps along the lane, Escape for the pause
+// panel, Leave, the end-of-run page, and the window closed on the map. Each
+// step's picture is kept beside the test binary and must show something new.
+TEST_F(WindowTest, APlayerClicksThroughToARunAndBack) {
+    const std::string window = startGame();
+    ASSERT_FALSE(window.empty()) << log();
+    const fs::path shots = fs::read_symlink("/proc/self/exe").parent_path() / "e2e_walk";
+    fs::create_directories(shots);
+    // Design units (320 x 534, y up) to the window's pixels at scale 2.
+    auto click = [&](int x, int y) {
+        return server_.xdotool("mousemove --window " + window + " " + std::to_string(2 * x) + " " +
+                               std::to_string(1068 - 2 * y) + " click 1");
+    };
+    const auto started = std::chrono::steady_clock::now();
+    auto waitUntil = [&](double second) {
+        std::this_thread::sleep_until(
+            started + std::chrono::milliseconds(static_cast<long long>(second * 1000)));
+    };
+    Picture previous;
+    auto step = [&](const char* name) {
+        const Picture shot = windowPicture(window);
+        savePng(shot, (shots / (std::string(name) + ".png")).string());
+        EXPECT_GT(shot.litFraction(), 0.9) << name << " is (nearly) black";
+        if (!previous.rgb.empty() && previous.rgb.size() == shot.rgb.size()) {
+            std::size_t changed = 0;
+            for (std::size_t i = 0; i < shot.rgb.size(); ++i)
+                changed += shot.rgb[i] != previous.rgb[i];
+            EXPECT_GT(static_cast<double>(changed) / static_cast<double>(shot.rgb.size()), 0.02)
+                << name << " looks like the step before it";
+        }
+        previous = shot;
+    };
+
+    waitUntil(1.5);
+    step("1-logo");
+    waitUntil(10);
+    step("2-title");
+    ASSERT_EQ(click(160, 150), 0); // Start
+    waitUntil(12);
+    step("3-map");
+    ASSERT_EQ(click(82, 260), 0); // the first stage's card
+    waitUntil(13);
+    step("4-card");
+    ASSERT_EQ(click(82, 235), 0); // its START
+    waitUntil(14.5);
+    step("5-introduction");
+    for (int page = 0; page < 6; ++page) { // NEXT, NEXT, ... then the guide's button
+        waitUntil(15 + 2 * page);
+        ASSERT_EQ(click(160, 103), 0);
+    }
+    waitUntil(27);
+    step("6-run");
+    // Taps along the lane: the god's missile falls a little below the touch.
+    for (int i = 0; i < 40; ++i) {
+        waitUntil(27 + 0.3 * i);
+        ASSERT_EQ(click(40 + (i * 37) % 240, 290 + (i * 13) % 40), 0);
+    }
+    waitUntil(40);
+    step("7-taps");
+    ASSERT_EQ(server_.xdotool("key --window " + window + " Escape"), 0);
+    waitUntil(41.5);
+    step("8-pause");
+    ASSERT_EQ(click(86, 290), 0); // Leave
+    waitUntil(44);
+    step("9-end-of-run");
+    ASSERT_EQ(click(160, 103), 0); // OK
+    waitUntil(47);
+    step("10-map");
+
+    ASSERT_TRUE(server_.requestClose(window));
+    ASSERT_TRUE(game_.waitFor(seconds(30))) << log();
+    EXPECT_EQ(game_.exitCode(), 0) << log();
+    double kills = 0;
+    if (const JsonPtr stages = storedRecord(data_.path(), "Stage"))
+        if (const cJSON* list = cJSON_GetObjectItemCaseSensitive(stages.get(), "arStageList"))
+            for (const cJSON* stage = list->child; stage; stage = stage->next)
+                kills += numberOf(stage, "total_score").value_or(0);
+    EXPECT_GT(kills, 0) << "the store holds no kills of the run\n" << log();
+}
+
 } // namespace
 } // namespace zx::test
