@@ -25,6 +25,8 @@ constexpr float kLongestDrag = 220;
 constexpr double kEndPageRead = 2.5;
 // The stopwatch offer ignores taps for a moment after it opens.
 constexpr double kStopwatchWait = 1.7;
+// The least time between two presses of the back key.
+constexpr double kBackPatience = 0.6;
 // Nothing it knows for this long: the back key.
 constexpr double kUnknownPatience = 3;
 
@@ -195,8 +197,12 @@ void AutoPlayer::tap(Point at) {
 }
 
 void AutoPlayer::backKey() {
-    if (hands_)
-        hands_->backKey();
+    // The screen answers a back key with a slide or a new panel: pressed
+    // again before it does, the key would close what the first one opened.
+    if (!hands_ || now_ - lastBack_ < kBackPatience)
+        return;
+    lastBack_ = now_;
+    hands_->backKey();
 }
 
 void AutoPlayer::drag(Point from, Point to) {
