@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
 #include "engine/base/Value.h"
 #include "engine/display/Label.h"
 #include "engine/display/Sprite.h"
@@ -164,6 +166,31 @@ TEST_F(IntroTest, AFirstLaunchGoesFromTheLogoThroughTheIntroductionIntoARun) {
     Seconds(0.1);
     EXPECT_TRUE(RunIsPlaying());
     EXPECT_EQ(Stages().nSelectStage, 1);
+}
+
+TEST_F(IntroTest, TheTitlePlaysItsMusicUnlessTheSoundIsOffAndFindsEverySoundItLoads) {
+    AudioEngine* audio = AudioEngine::getInstance();
+    ASSERT_TRUE(audio->isDeviceOpen()) << "tests play sound on SDL's dummy driver";
+    for (const bool soundOff : {false, true}) {
+        Settings().bFbLike = soundOff;
+        audio->stopBackgroundMusic();
+        audio->setBackgroundMusicVolume(0.3f);
+        audio->setEffectsVolume(0.1f); // as the sound switch leaves it
+        std::vector<std::string> audioWarnings;
+        Log::Sink previous = Log::setSink([&](LogLevel level, std::string_view line) {
+            if (level >= LogLevel::Warning && line.find("AudioEngine") != std::string_view::npos)
+                audioWarnings.emplace_back(line);
+        });
+        Launch();
+        Log::setSink(std::move(previous));
+        EXPECT_EQ(audio->isBackgroundMusicPlaying(), !soundOff) << "sound off " << soundOff;
+        if (!soundOff) {
+            EXPECT_FLOAT_EQ(audio->getBackgroundMusicVolume(), 1);
+        }
+        EXPECT_FLOAT_EQ(audio->getEffectsVolume(), 1) << "sound off " << soundOff;
+        EXPECT_EQ(audioWarnings, std::vector<std::string>{})
+            << "a sound the title loads is missing";
+    }
 }
 
 TEST_F(IntroTest, TheNoticeStaysLongerForNewPlayersThanForRegulars) {
