@@ -1,5 +1,6 @@
 #include "game/scenes/Intro.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -250,6 +251,61 @@ TEST_F(IntroTest, TheGameServiceButtonOpensItsMenuOnceTheSignInHasGoneThrough) {
     ASSERT_TRUE(Tap("gamegi_bt.png"));
     EXPECT_TRUE(Shows("Google Play Game")) << "signed in: at once";
     EXPECT_EQ(host.callsOf("GooglePlusLogIn").size(), 1u);
+}
+
+// What a card carries: the pictures and texts anywhere under it.
+struct CardFace {
+    std::vector<std::string> pictures, texts;
+    bool HasPicture(const std::string& name) const {
+        return std::find(pictures.begin(), pictures.end(), name) != pictures.end();
+    }
+    bool HasText(const std::string& text) const {
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
+};
+
+void ReadCard(const Node& node, CardFace& face) {
+    if (!node.getPictureName().empty())
+        face.pictures.push_back(node.getPictureName());
+    if (const auto* label = dynamic_cast<const Label*>(&node))
+        face.texts.push_back(label->getString());
+    for (const auto& child : node.getChildren())
+        ReadCard(*child, face);
+}
+
+TEST_F(IntroTest, EachCardShowsItsStageOpenLockedOrStillToCome) {
+    Stage(8).bIsOpen = true; // no key guide
+    Stage(8).dBestScore = 1234567;
+    Stage(1).dBestScore = 0;
+    Stage(3).nKeyPrice = 35;
+    UseTexts("en");
+    Intro& title = OnMap();
+    const struct {
+        int id;
+        bool open, lock, last;
+        const char* name;
+        const char* shown; // the best score, or the price on the lock
+    } cases[] = {
+        {1, true, false, false, "Sky Meadow", "0"},
+        {8, true, false, false, "Ruined City", "1234567"},
+        {3, false, true, false, "Wild Falls", "35"},
+        {10, false, false, true, "Coming Soon", nullptr},
+    };
+    for (const auto& c : cases) {
+        CardFace face;
+        ReadCard(*title.StageCard(c.id), face);
+        const std::string picture =
+            c.last ? "Map_Picture_Update.png" : "Map_Picture_Stage" + std::to_string(c.id) + ".png";
+        EXPECT_TRUE(face.HasPicture(picture)) << c.id;
+        EXPECT_TRUE(face.HasText(c.name)) << c.id;
+        EXPECT_EQ(face.HasPicture("Wt_Zombie_Bar.png"), c.open) << c.id;
+        EXPECT_EQ(face.HasPicture("Map_Picture_Black.png"), !c.open) << c.id;
+        EXPECT_EQ(face.HasPicture("Map_Lock.png"), c.lock) << c.id;
+        if (c.shown) {
+            EXPECT_TRUE(face.HasText(c.shown)) << c.id;
+        }
+        EXPECT_FALSE(face.HasPicture("EventNew.png")) << "no event on this visit";
+    }
 }
 
 TEST_F(IntroTest, ALockedCardOpensForItsPriceOrSaysMoreKeysAreNeeded) {
