@@ -43,6 +43,7 @@ double missileFlight(int weapon) {
 // The missile lands 100 below the touch, by its lower-left corner.
 constexpr float kMissileDrop = 100;
 constexpr float kMissileHalf = 14;
+constexpr float kAimWobble = 4;
 // An enemy shot at is left alone this long: the missile is on its way.
 constexpr double kShotPatience = 1.2;
 // Beyond this distance from the house the boss matters more than a walker.
@@ -280,8 +281,10 @@ void AutoPlayer::attack(double now, const Screen& screen, const Seen& field) {
     }
     if (!best)
         return;
-    const Point touch(std::clamp(aim.x - kMissileHalf, 1.0f, 319.0f),
-                      std::clamp(aim.y + kMissileDrop - kMissileHalf, 1.0f, 450.0f));
+    // A finger is never exact: a few units either way, as the seed has it.
+    const auto wobble = [this] { return static_cast<float>((random01() - 0.5) * 2 * kAimWobble); };
+    const Point touch(std::clamp(aim.x - kMissileHalf + wobble(), 1.0f, 319.0f),
+                      std::clamp(aim.y + kMissileDrop - kMissileHalf + wobble(), 1.0f, 450.0f));
     tap(touch);
     run_.lastAttack = now;
     run_.tracks[best->node].shotAt = now;

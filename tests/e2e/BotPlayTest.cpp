@@ -155,6 +155,48 @@ TEST(BotPlayTest, HalfAnHourFromAnEmptySaveAndTenMinutesMoreFromWhereItStopped) 
     EXPECT_EQ(member(later, "log_errors"), 0) << again.err;
 }
 
+// The summary without its one figure that is not the game's: wall time.
+std::string gameFiguresOf(const std::string& summaryLine) {
+    JsonPtr summary = parseJson(summaryLine);
+    if (!summary)
+        return "not a summary: " + summaryLine;
+    cJSON_DeleteItemFromObjectCaseSensitive(summary.get(), "wall_seconds");
+    char* text = cJSON_PrintUnformatted(summary.get());
+    std::string figures = text ? text : "";
+    cJSON_free(text);
+    return figures;
+}
+
+// Two plays with the same options play alike, to the last run; another seed
+// plays otherwise.
+TEST(BotPlayTest, TheSameOptionsPlayTheSameGame) {
+    struct Play {
+        explicit Play(int s) : seed(s) {}
+        int seed;
+        TempFolder data{"zx-e2e-same"};
+        std::future<RunOutput> output;
+    };
+    Play plays[] = {Play(5), Play(5), Play(6)};
+    for (Play& play : plays) {
+        std::vector<std::string> args = botPlay(play.data.path(), 600, play.seed);
+        args.insert(args.end(), {"--run-log", play.data / "runs.csv"});
+        play.output = std::async(std::launch::async, [args] {
+            return runGame(args, {}, seconds(kSanitized ? 600 : 120));
+        });
+    }
+    std::string figures[3], runs[3];
+    for (int i = 0; i < 3; ++i) {
+        const RunOutput run = plays[i].output.get();
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        figures[i] = gameFiguresOf(run.lastOutLine());
+        runs[i] = readFile(plays[i].data / "runs.csv");
+    }
+    ASSERT_GE(std::count(runs[0].begin(), runs[0].end(), '\n'), 4) << "too few runs to compare";
+    EXPECT_EQ(figures[0], figures[1]);
+    EXPECT_EQ(runs[0], runs[1]);
+    EXPECT_NE(runs[0], runs[2]) << "the seed changes nothing";
+}
+
 // Each stage's run, started straight from the command line, played by the
 // player to its end; the play then goes on from the map.
 TEST(BotPlayTest, EveryStageIsPlayedToTheEndOfARun) {
