@@ -94,15 +94,19 @@ TEST_F(HeroAttackTest, BulletsFlyAwayFromTheHouse) {
 TEST_F(HeroAttackTest, ATouchAttackWaitsForItsCoolDown) {
     struct Case {
         int weapon;
+        int plays;         // the weapon whose missile and cool-down the run uses
         int framesRefused; // a second touch this many frames later does nothing
     };
-    // 0.24 s for weapon 0, 0.18 s for weapon 4 and 0.135 s for weapon 7.
-    for (const Case& c : {Case{0, 14}, Case{4, 10}, Case{7, 8}}) {
+    // 0.24 s for weapon 0, 0.18 s for weapon 4 and 0.135 s for weapon 7; a
+    // restored weapon outside the catalogue plays as its nearest end (a
+    // weapon 99 would fly backwards in time and never cool down).
+    for (const Case& c :
+         {Case{0, 0, 14}, Case{4, 4, 10}, Case{7, 7, 8}, Case{-3, 0, 14}, Case{99, 7, 8}}) {
         SCOPED_TRACE(c.weapon);
         Player p;
         p.weapon = c.weapon;
         QuietStart(p);
-        const std::string missile = "misile" + std::to_string(c.weapon + 1) + "_1.png";
+        const std::string missile = "misile" + std::to_string(c.plays + 1) + "_1.png";
         probe.tapAt({100, 300});
         EXPECT_EQ(ShotsWithPicture(missile), 1u);
         Frames(c.framesRefused);
