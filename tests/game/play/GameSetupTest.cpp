@@ -1,13 +1,16 @@
 #include "game/play/Game.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/display/Label.h"
+#include "engine/display/TextureCache.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/MenuItem.h"
+#include "engine/scene/DrawingOrder.h"
 #include "game/progression/HeroSkillManager.h"
 #include "game/scenes/StoryLayer.h"
 #include "tests/game/play/PlayFixture.h"
@@ -435,6 +438,62 @@ TEST_F(PlayTest, AFallEndsTheRunOnItsEndPageAndRecordsTheKills) {
     run->GoBackMain();
     EXPECT_EQ(Helper()->nRunsEnded, ended + 1);
     EXPECT_DOUBLE_EQ(StageManager::CreateInstance()->GetTotalZombieKill(), 12);
+}
+
+// Every picture and atlas page that the sprites of the running scene draw
+// and the texture cache keeps (labels draw text of their own).
+std::set<std::string> PicturesShown() {
+    TextureCache* cache = TextureCache::getInstance();
+    std::set<std::string> names;
+    forEachInDrawingOrder(Director::getInstance()->getRunningScene(), [&](Node* node) {
+        auto* sprite = dynamic_cast<Sprite*>(node);
+        if (!sprite || !sprite->getTexture())
+            return;
+        for (const Texture2D* t : {sprite->getTexture(), sprite->getTexture()->getPage()})
+            if (cache->textureForKey(t->getName()) == t)
+                names.insert(t->getName());
+    });
+    return names;
+}
+
+// The run's layer takes its field off and purges the caches in its exit hook,
+// while the removed nodes still wait for the frame's release: the purge must
+// wait for it too, or a whole stage of pictures stays in memory under the
+// title.
+TEST_F(PlayTest, LeavingARunForTheTitleFreesThePicturesOnlyTheRunShowed) {
+    Player player;
+    player.stage = 5;
+    Apply(player);
+    RefPtr<Scene> run = Game::scene();
+    ASSERT_TRUE(run);
+    Director::getInstance()->runWithScene(run);
+    auto* field = dynamic_cast<Game*>(run->getChildren().front().get());
+    ASSERT_NE(field, nullptr);
+    Seconds(8);
+    const std::set<std::string> shownInRun = PicturesShown();
+    ASSERT_FALSE(field->arZombie.empty());
+    const std::string enemyPage =
+        dynamic_cast<Sprite*>(field->arZombie.front().get())->getTexture()->getPage()->getName();
+    ASSERT_TRUE(shownInRun.count(enemyPage)) << "the stage's enemies come from an atlas page";
+
+    field->GoBack(nullptr);
+    run = nullptr;
+    Frames(2);
+    ASSERT_NE(Director::getInstance()->getRunningScene(), nullptr);
+    const std::set<std::string> shownInTitle = PicturesShown();
+    ASSERT_FALSE(shownInTitle.empty());
+    TextureCache* cache = TextureCache::getInstance();
+    int freed = 0;
+    for (const std::string& name : shownInRun) {
+        if (shownInTitle.count(name))
+            continue;
+        EXPECT_EQ(cache->textureForKey(name), nullptr) << name << " outlived the run";
+        ++freed;
+    }
+    EXPECT_GT(freed, 5);
+    EXPECT_EQ(cache->textureForKey(enemyPage), nullptr);
+    for (const std::string& name : shownInTitle)
+        EXPECT_NE(cache->textureForKey(name), nullptr) << name;
 }
 
 TEST_F(PlayTest, ATouchInHealModeShowsItsNotice) {
