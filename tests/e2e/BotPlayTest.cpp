@@ -254,7 +254,10 @@ TEST(BotPlayTest, KilledAtRandomMomentsItAlwaysComesBackWithEverySave) {
                   ".1 foreground\n";
     writeFile(data / "saves.txt", script);
     std::mt19937 random(20261224);
-    std::uniform_int_distribution<int> moment(kSanitized ? 300 : 50, kSanitized ? 4000 : 1500);
+    // From the launch itself to a few runs in (the first run ends after
+    // about a minute and a half of game time, half a second of wall time
+    // here when the machine is idle).
+    std::uniform_int_distribution<int> moment(kSanitized ? 300 : 50, kSanitized ? 8000 : 3000);
     double kills = 0;
     std::map<std::string, double> stamps;
     for (int round = 0; round < 20; ++round) {

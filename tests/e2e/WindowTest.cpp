@@ -4,10 +4,13 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdint>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -112,11 +115,49 @@ TEST_F(WindowTest, AStopSignalClosesTheWindowTheSameWay) {
         << "the stop did not save";
 }
 
+// A point of the screen a player recognises a page by, in design units (y
+// up), and the colour it shows there.
+struct Mark {
+    int x, y;
+    std::uint32_t rgb;
+};
+struct Page {
+    const char* name;
+    std::vector<Mark> marks;
+};
+const Page kTitle{"the title's Start button", {{160, 150, 0xF0A43A}}};
+const Page kMap{"the map's first card", {{82, 260, 0x80C361}, {82, 235, 0xE3C98F}}};
+const Page kStart{"the first card's START", {{82, 235, 0x68C372}}};
+const Page kPageButton{"a page's button", {{160, 103, 0xF1AA46}}};
+const Page kField{"the field (the house's roof, the fence)",
+                  {{160, 339, 0xD36A4B}, {160, 134, 0x2B2133}}};
+const Page kPause{"the pause panel", {{173, 290, 0xFFF3D6}, {160, 103, 0x30432D}}};
+const Page kEndPage{"the end-of-run page", {{160, 103, 0xF1AA46}, {160, 134, 0xFFF3D6}}};
+
+bool near(std::uint32_t a, std::uint32_t b) {
+    for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs(static_cast<int>((a >> shift) & 0xFF) -
+                     static_cast<int>((b >> shift) & 0xFF)) > 40)
+            return false;
+    return true;
+}
+
+bool shows(const Picture& shot, const Page& page) {
+    if (shot.width != 640 || shot.height != 1068)
+        return false;
+    for (const Mark& m : page.marks)
+        if (!near(shot.at(2 * m.x, 1067 - 2 * m.y), m.rgb))
+            return false;
+    return true;
+}
+
 // A player's first visit with the mouse as the finger: through the logo and
 // the notice to the title, the map, the first stage's START, the pages of
 // the introduction, a run with taps along the lane, Escape for the pause
-// panel, Leave, the end-of-run page, and the window closed on the map. Each
-// step's picture is kept beside the test binary and must show something new.
+// panel, Leave, the end-of-run page, and the window closed on the map. The
+// player looks before each click, as a person would, so a slow machine only
+// makes it wait. Each step's picture is kept beside the test binary and must
+// show something new.
 TEST_F(WindowTest, APlayerClicksThroughToARunAndBack) {
     const std::string window = startGame();
     ASSERT_FALSE(window.empty()) << log();
@@ -127,10 +168,22 @@ TEST_F(WindowTest, APlayerClicksThroughToARunAndBack) {
         return server_.xdotool("mousemove --window " + window + " " + std::to_string(2 * x) + " " +
                                std::to_string(1068 - 2 * y) + " click 1");
     };
-    const auto started = std::chrono::steady_clock::now();
-    auto waitUntil = [&](double second) {
-        std::this_thread::sleep_until(
-            started + std::chrono::milliseconds(static_cast<long long>(second * 1000)));
+    const std::string dump = work_ / "look.xwd";
+    auto look = [&] {
+        Picture shot;
+        std::string why;
+        if (!dumpWindow(server_, window, dump) || !readXwd(dump, shot, why))
+            shot = Picture{};
+        return shot;
+    };
+    auto waitFor = [&](const Page& page) {
+        const auto deadline = std::chrono::steady_clock::now() + seconds(60);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (shows(look(), page))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        }
+        return false;
     };
     Picture previous;
     auto step = [&](const char* name) {
@@ -147,40 +200,46 @@ TEST_F(WindowTest, APlayerClicksThroughToARunAndBack) {
         previous = shot;
     };
 
-    waitUntil(1.5);
     step("1-logo");
-    waitUntil(10);
+    ASSERT_TRUE(waitFor(kTitle)) << kTitle.name << " never showed\n" << log();
     step("2-title");
-    ASSERT_EQ(click(160, 150), 0); // Start
-    waitUntil(12);
+    ASSERT_EQ(click(160, 150), 0);
+    ASSERT_TRUE(waitFor(kMap)) << kMap.name << " never showed\n" << log();
     step("3-map");
-    ASSERT_EQ(click(82, 260), 0); // the first stage's card
-    waitUntil(13);
+    ASSERT_EQ(click(82, 260), 0);
+    ASSERT_TRUE(waitFor(kStart)) << kStart.name << " never showed\n" << log();
     step("4-card");
-    ASSERT_EQ(click(82, 235), 0); // its START
-    waitUntil(14.5);
+    ASSERT_EQ(click(82, 235), 0);
+    ASSERT_TRUE(waitFor(kPageButton)) << "the introduction never showed\n" << log();
     step("5-introduction");
-    for (int page = 0; page < 6; ++page) { // NEXT, NEXT, ... then the guide's button
-        waitUntil(15 + 2 * page);
-        ASSERT_EQ(click(160, 103), 0);
+    // NEXT until the run begins.
+    const auto pagesEnd = std::chrono::steady_clock::now() + seconds(60);
+    for (Picture now = look(); !shows(now, kField); now = look()) {
+        ASSERT_LT(std::chrono::steady_clock::now(), pagesEnd) << "the run never began\n" << log();
+        if (shows(now, kPageButton)) {
+            ASSERT_EQ(click(160, 103), 0);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
     }
-    waitUntil(27);
     step("6-run");
-    // Taps along the lane: the god's missile falls a little below the touch.
+    // Taps along the lane (the god's missile falls a little below the
+    // touch); a page that opens on the way is closed by its button.
     for (int i = 0; i < 40; ++i) {
-        waitUntil(27 + 0.3 * i);
+        if (shows(look(), kPageButton)) {
+            ASSERT_EQ(click(160, 103), 0);
+        }
         ASSERT_EQ(click(40 + (i * 37) % 240, 290 + (i * 13) % 40), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
     }
-    waitUntil(40);
     step("7-taps");
     ASSERT_EQ(server_.xdotool("key --window " + window + " Escape"), 0);
-    waitUntil(41.5);
+    ASSERT_TRUE(waitFor(kPause)) << kPause.name << " never showed\n" << log();
     step("8-pause");
     ASSERT_EQ(click(86, 290), 0); // Leave
-    waitUntil(44);
+    ASSERT_TRUE(waitFor(kEndPage)) << kEndPage.name << " never showed\n" << log();
     step("9-end-of-run");
     ASSERT_EQ(click(160, 103), 0); // OK
-    waitUntil(47);
+    ASSERT_TRUE(waitFor(kMap)) << "the map did not come back\n" << log();
     step("10-map");
 
     ASSERT_TRUE(server_.requestClose(window));
