@@ -55,6 +55,7 @@ protected:
         game::GameApp::InitMangerAll();
     }
     void TearDown() override {
+        made_.clear();
         game_ = nullptr;
         scene_ = nullptr;
         GameFixture::TearDown();
@@ -112,6 +113,26 @@ protected:
     }
     game::Game* game() const { return game_.get(); }
 
+    // A run in which nothing spawns (and, unless asked, the guns hold
+    // fire), so a test sets the field itself.
+    game::Game* QuietStart(const Player& p, bool guns = true) {
+        using game::Game;
+        Game* run = Start(p);
+        for (auto timer :
+             {&Game::MakeMonster, &Game::MakeMonster2, &Game::MakeMonster3, &Game::MakeMonster4,
+              &Game::MakeDog2, &Game::MakeBoss, &Game::SetRushMode, &Game::SetDogMode})
+            run->unschedule(timer);
+        run->unschedule(static_cast<void (Game::*)(float)>(&Game::MakeDog));
+        if (!guns)
+            run->unschedule(&Game::ShootGun);
+        return run;
+    }
+    game::Game* QuietStart(int stage = 1, bool guns = true) {
+        Player p;
+        p.stage = stage;
+        return QuietStart(p, guns);
+    }
+
     // --- time ------------------------------------------------------------------------
     static void Frames(int n) {
         for (int i = 0; i < n; ++i)
@@ -149,14 +170,27 @@ protected:
         return found;
     }
     std::size_t CountTagged(int tag) const { return ChildrenTagged(tag).size(); }
+    // The play layer's children made from a picture.
+    std::vector<Node*> ChildrenWithPicture(const std::string& picture) const {
+        std::vector<Node*> found;
+        for (const auto& child : game_->getChildren())
+            if (child->getPictureName() == picture)
+                found.push_back(child.get());
+        return found;
+    }
+    std::size_t CountPicture(const std::string& picture) const {
+        return ChildrenWithPicture(picture).size();
+    }
 
     // An enemy standing still at a point: made by the game's own maker, then
-    // stopped where the test wants it.
+    // stopped where the test wants it. What these makers return stays alive
+    // until the case ends, so a test may look at it after it left the field.
     Sprite* StandingZombie(Point at, int lane = 1) {
         game_->MakeMonsters(lane);
         auto* zombie = dynamic_cast<Sprite*>(game_->arZombie.back().get());
         zombie->stopAllActions();
         zombie->setPosition(at);
+        made_.emplace_back(zombie);
         return zombie;
     }
     // A projectile of the player's side with the tag, standing at a point.
@@ -167,6 +201,7 @@ protected:
         shot->setTag(tag);
         game_->addChild(shot, 4);
         game_->arShot.emplace_back(shot);
+        made_.emplace_back(shot);
         return shot;
     }
 
@@ -175,6 +210,7 @@ protected:
 
 private:
     Log::Sink previousSink_;
+    std::vector<RefPtr<Node>> made_;
     RefPtr<Scene> scene_;
     RefPtr<game::Game> game_;
 };
