@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/display/Label.h"
+#include "game/app/Commons.h"
 
 namespace zx::game {
 
@@ -13,6 +14,20 @@ void CentreOn(Node& parent, Node& child, Point shift, int z) {
     child.setPosition(outer.width / 2 - inner.width * child.getScaleX() / 2 + shift.x,
                       outer.height / 2 - inner.height * child.getScaleY() / 2 + shift.y);
     parent.addChild(&child, z);
+}
+
+void CentreAcross(Node& parent, Node& child, float y, int z) {
+    child.setAnchorPoint({0, 0});
+    child.setPosition(parent.getContentSize().width / 2 -
+                          child.getContentSize().width * child.getScaleX() / 2,
+                      y);
+    parent.addChild(&child, z);
+}
+
+Sprite* AnchoredSprite(const std::string& picture) {
+    Sprite* sprite = Commons::CreateSprite(picture);
+    sprite->setAnchorPoint({0, 0});
+    return sprite;
 }
 
 float FitLabelToWidth(Label& label, float width) {

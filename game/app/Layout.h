@@ -1,10 +1,13 @@
 #pragma once
 
+#include <string>
+
 #include "engine/base/Types.h"
 
 namespace zx {
 class Label;
 class Node;
+class Sprite;
 } // namespace zx
 
 namespace zx::game {
@@ -16,6 +19,14 @@ inline constexpr Color3B kPanelTextColour{100, 50, 10};
 // half the parent's size less half its own shown size on each axis), moved
 // by shift, and adds it to parent.
 void CentreOn(Node& parent, Node& child, Point shift = {}, int z = 0);
+
+// Centres child across parent (by its shown width), its bottom edge at height
+// y of the parent, and adds it to parent.
+void CentreAcross(Node& parent, Node& child, float y, int z = 0);
+
+// A sprite of the picture (Commons::CreateSprite, with its fallback) anchored
+// at its bottom-left corner, as the game places its pictures.
+Sprite* AnchoredSprite(const std::string& picture);
 
 // The one rule for a text that must stay inside the room a layout gives it
 // (counters, titles, message boxes): localised texts and large numbers are

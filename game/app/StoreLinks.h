@@ -11,6 +11,8 @@ struct StoreLinks final {
     static constexpr const char* kGamePage = "https://zumbrelix.app/store";
     // The maker's other titles (the pause panel).
     static constexpr const char* kOtherTitles = "https://zumbrelix.app/games";
+    // Another title of the maker, the one the title scene's nudge shows.
+    static constexpr const char* kPromotedTitle = "https://zumbrelix.app/games/undead-nine";
     // The download link appended to share texts.
     static constexpr const char* kDownLink = "https://zumbrelix.app/zombie_downlink.php";
 };

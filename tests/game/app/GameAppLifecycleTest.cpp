@@ -38,7 +38,8 @@ protected:
     GameApp app{host};
 };
 
-TEST_F(GameAppLifecycleTest, AFirstLaunchStoresEveryRecordAndSendsExactlyTheSixUsageEvents) {
+TEST_F(GameAppLifecycleTest,
+       AFirstLaunchStoresEveryRecordAndSendsTheSixUsageEventsBeforeTheTitles) {
     ASSERT_TRUE(app.applicationDidFinishLaunching());
     for (const char* key : kAllKeys) {
         RefPtr<Dictionary> d = stored(key);
@@ -50,7 +51,8 @@ TEST_F(GameAppLifecycleTest, AFirstLaunchStoresEveryRecordAndSendsExactlyTheSixU
         events.push_back(call.args);
     const std::vector<std::vector<std::string>> expected = {
         {"DAY_COUNT", "0"},     {"DAY_COUNT1", "-"},   {"PLAY_COUNT", "0"},
-        {"PLAY_COUNT0_5", "-"}, {"SOCIAL_COUNT", "0"}, {"SOCIAL_COUNT2_5", "-"}};
+        {"PLAY_COUNT0_5", "-"}, {"SOCIAL_COUNT", "0"}, {"SOCIAL_COUNT2_5", "-"},
+        {"INTRO_SCENE", "-"}}; // the first scene's own, once it is built
     EXPECT_EQ(events, expected);
     EXPECT_NE(Director::getInstance()->getRunningScene(), nullptr);
     EXPECT_DOUBLE_EQ(Director::getInstance()->getAnimationInterval(), 0.016666666666666666);

@@ -52,6 +52,9 @@ struct PlayerState {
         GameHelperData& helper = GameHelper::CreateInstance()->GetGameHelperData();
         helper.nGameCount = 20 * seed;
         helper.bFbLike = seed % 2 == 1;
+        // A player the title scene has nothing to make up for: the scene a
+        // restore starts leaves the records as they came down.
+        helper.bUpdateStage = true;
         AdManager::CreateInstance()->GetAdData().nKorAd = seed;
         CrossPromoteData& cross = CrossPromoteManager::CreateInstance()->GetCrossPromoteData();
         cross.arCrossList->removeAllObjects();

@@ -19,12 +19,17 @@
 namespace zx::test {
 
 // The game's managers over a clean store, with the recording host answering
-// a fixed day (23 December) unless a test says otherwise.
+// a fixed day (23 December) unless a test says otherwise. The engine finds
+// the built resources as the game does: a cloud restore starts the title
+// scene again, and that scene shows the game's pictures.
 class ServicesTest : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
         host.answers["getDayMMdd"] = "1223";
+        if (const char* resources = std::getenv("ZX_RESOURCES"))
+            FileUtils::getInstance()->setResourceRoot(resources);
+        game::GameApp::ConfigureEngine();
     }
 
     // What a launch does to the managers.
