@@ -15,7 +15,7 @@
 #include "game/progression/HeroSkillManager.h"
 #include "game/progression/SafeInt.h"
 #include "game/progression/StageManager.h"
-#include "game/scenes/FirstScene.h"
+#include "game/scenes/Intro.h"
 #include "game/services/AdManager.h"
 #include "game/services/GameHelper.h"
 #include "game/services/SocialManager.h"
@@ -102,8 +102,9 @@ void Game::GoBack(Ref*) {
     AudioEngine* audio = AudioEngine::getInstance();
     audio->setEffectsVolume(1);
     audio->playEffect("btn1.wav");
+    // The title scene opens straight on the stage map.
     GameHelper::CreateInstance()->bGoMap = true;
-    Director::getInstance()->replaceScene(CreateFirstScene());
+    Director::getInstance()->replaceScene(Intro::scene());
 }
 
 } // namespace zx::game
