@@ -33,10 +33,26 @@ void AutoreleasePool::add(Ref* object) {
 }
 
 void AutoreleasePool::drain() {
-    std::vector<Ref*> batch;
-    batch.swap(objects_);
-    for (Ref* object : batch)
+    if (inDrain_)
+        return;
+    inDrain_ = true;
+    draining_.swap(objects_);
+    for (Ref* object : draining_)
         object->release();
+    draining_.clear();
+    // Callbacks may ask for more: those wait for the next drain.
+    std::vector<std::function<void()>> callbacks;
+    callbacks.swap(afterDrain_);
+    inDrain_ = false;
+    for (auto& callback : callbacks)
+        callback();
+}
+
+void AutoreleasePool::whenDrained(std::function<void()> callback) {
+    if (objects_.empty() && !inDrain_)
+        callback();
+    else
+        afterDrain_.push_back(std::move(callback));
 }
 
 bool AutoreleasePool::contains(const Ref* object) const {

@@ -10,34 +10,19 @@ AnimationCache* AnimationCache::getInstance() {
 }
 
 void AnimationCache::addAnimation(Animation* animation, const std::string& name) {
-    if (animation && !name.empty())
-        animations_[name] = animation;
+    if (!name.empty())
+        animations_.add(name, animation);
 }
 
 Animation* AnimationCache::animationByName(const std::string& name) const {
-    auto it = animations_.find(name);
-    if (it == animations_.end()) {
+    Animation* animation = animations_.find(name);
+    if (!animation)
         ZX_LOGW("AnimationCache: no animation named \"%s\"", name.c_str());
-        return nullptr;
-    }
-    return it->second.get();
+    return animation;
 }
 
 void AnimationCache::removeAnimationByName(const std::string& name) {
-    animations_.erase(name);
-}
-
-void AnimationCache::removeUnusedAnimations() {
-    for (auto it = animations_.begin(); it != animations_.end();) {
-        if (it->second->referenceCount() == 1)
-            it = animations_.erase(it);
-        else
-            ++it;
-    }
-}
-
-void AnimationCache::removeAllAnimations() {
-    animations_.clear();
+    animations_.remove(name);
 }
 
 } // namespace zx

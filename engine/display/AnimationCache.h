@@ -1,8 +1,8 @@
 #pragma once
 
-#include <map>
 #include <string>
 
+#include "engine/base/NamedCache.h"
 #include "engine/display/Animation.h"
 
 namespace zx {
@@ -16,15 +16,16 @@ public:
     // Null (and a log line) for an unknown name.
     Animation* animationByName(const std::string& name) const;
     void removeAnimationByName(const std::string& name);
-    // Drops the animations nobody but the cache holds.
-    void removeUnusedAnimations();
-    void removeAllAnimations();
+    // Drops the animations nobody but the cache holds (see NamedCache for
+    // when).
+    void removeUnusedAnimations() { animations_.removeUnused(); }
+    void removeAllAnimations() { animations_.clear(); }
     std::size_t count() const { return animations_.size(); }
 
 private:
     AnimationCache() = default;
 
-    std::map<std::string, RefPtr<Animation>> animations_;
+    NamedCache<Animation> animations_{kAnimationCachePurge};
 };
 
 } // namespace zx

@@ -3,21 +3,24 @@
 namespace zx {
 
 void HeadlessRenderer::beginFrame() {
-    quads_ = 0;
+    resetCounts();
     clipDepth_ = 0;
 }
 
-void HeadlessRenderer::drawQuad(Texture2D*, const Quad&, BlendMode) {
-    ++quads_;
+void HeadlessRenderer::drawQuad(Texture2D* texture, const Quad&, BlendMode blend) {
+    countQuad(texture, blend);
 }
 
 void HeadlessRenderer::pushClip(const Rect&) {
+    breakBatch();
     ++clipDepth_;
 }
 
 void HeadlessRenderer::popClip() {
-    if (clipDepth_ > 0)
+    if (clipDepth_ > 0) {
+        breakBatch();
         --clipDepth_;
+    }
 }
 
 } // namespace zx

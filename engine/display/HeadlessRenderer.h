@@ -6,7 +6,8 @@ namespace zx {
 
 // The renderer of headless runs: it draws nothing, but keeps the design
 // mapping of a target of the given pixel size and counts what it was asked to
-// draw, so a headless frame walks the whole scene as a window frame does.
+// draw (quads, and the draw calls a GPU renderer would make for them), so a
+// headless frame walks the whole scene as a window frame does.
 class HeadlessRenderer final : public Renderer {
 public:
     explicit HeadlessRenderer(Size targetPixels = {640, 1068}) : target_(targetPixels) {}
@@ -18,13 +19,10 @@ public:
     void popClip() override;
     Size getTargetPixelSize() const override { return target_; }
 
-    // Quads asked for since the frame began.
-    unsigned getQuadCount() const { return quads_; }
     std::size_t getClipDepth() const { return clipDepth_; }
 
 private:
     Size target_;
-    unsigned quads_ = 0;
     std::size_t clipDepth_ = 0;
 };
 

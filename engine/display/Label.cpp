@@ -4,11 +4,13 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/base/Utf8.h"
 #include "engine/display/FontCache.h"
+#include "engine/display/LabelPages.h"
 #include "engine/scene/Director.h"
 
 namespace zx {
@@ -39,49 +41,57 @@ struct Canvas {
 
 // Straight-alpha "over" of a colour at coverage sa onto a pixel that already
 // has some, computed as labels always have (in floats, rounded half away
-// from zero), so the same text keeps the same pixels. Labels blend thousands of such pixels with
-// few distinct inputs (an outline's colour under the text's edges), so results are kept per (source
-// alpha, destination alpha) while the colours stay.
+// from zero), so the same text keeps the same pixels. A label blends
+// thousands of such pixels with few distinct inputs (a text's edge over its
+// outline's colour), so results are kept: per coverage over one opaque pixel
+// (a table), and per (coverage, alpha below) while the colours stay.
 class OverBlend {
 public:
-    void setSource(Color3B color) {
-        if (!(color == source_)) {
-            source_ = color;
-            forget();
-        }
-    }
+    void setSource(Color3B color) { source_ = color.r | color.g << 8 | color.b << 16; }
+
     void apply(std::uint8_t* dp, std::uint8_t sa) {
         const std::uint32_t below = dp[0] | dp[1] << 8 | dp[2] << 16;
-        if (below != below_) {
-            below_ = below;
-            forget();
+        if (below != memoBelow_ || source_ != memoSource_) {
+            memoBelow_ = below;
+            memoSource_ = source_;
+            if (++generation_ == 0) {
+                std::fill(stamps_.begin(), stamps_.end(), 0);
+                generation_ = 1;
+            }
         }
         const std::size_t key = static_cast<std::size_t>(sa) << 8 | dp[3];
         if (stamps_[key] != generation_) {
             stamps_[key] = generation_;
             results_[key] = blend(dp, sa);
         }
-        const std::uint32_t r = results_[key];
-        dp[0] = static_cast<std::uint8_t>(r);
-        dp[1] = static_cast<std::uint8_t>(r >> 8);
-        dp[2] = static_cast<std::uint8_t>(r >> 16);
-        dp[3] = static_cast<std::uint8_t>(r >> 24);
+        std::memcpy(dp, &results_[key], 4);
+    }
+
+    // What each coverage gives over one opaque pixel in the current colour.
+    const std::uint32_t* overOpaque(std::uint32_t below) {
+        if (!tableValid_ || below != tableBelow_ || source_ != tableSource_) {
+            tableValid_ = true;
+            tableBelow_ = below;
+            tableSource_ = source_;
+            std::uint8_t dp[4];
+            std::memcpy(dp, &below, 4);
+            table_[0] = below;
+            for (int a = 1; a < 256; ++a)
+                table_[a] = blend(dp, static_cast<std::uint8_t>(a));
+        }
+        return table_;
     }
 
 private:
-    void forget() {
-        if (++generation_ == 0) {
-            std::fill(stamps_.begin(), stamps_.end(), 0);
-            generation_ = 1;
-        }
-    }
     // Half away from zero for the non-negative values here (exact: a float
     // plus one half is exact in a double).
     static std::uint32_t roundHalfUp(float v) {
         return static_cast<std::uint32_t>(static_cast<double>(v) + 0.5);
     }
     std::uint32_t blend(const std::uint8_t* dp, std::uint8_t a) const {
-        const std::uint8_t sp[3] = {source_.r, source_.g, source_.b};
+        const std::uint8_t sp[3] = {static_cast<std::uint8_t>(source_),
+                                    static_cast<std::uint8_t>(source_ >> 8),
+                                    static_cast<std::uint8_t>(source_ >> 16)};
         const float sa = a / 255.0f;
         const float da = dp[3] / 255.0f;
         const float oa = sa + da * (1 - sa);
@@ -91,11 +101,14 @@ private:
         return out;
     }
 
-    Color3B source_;
-    std::uint32_t below_ = 0;
+    std::uint32_t source_ = 0;
+    std::uint32_t memoSource_ = 0, memoBelow_ = 0;
     std::uint32_t generation_ = 1;
     std::vector<std::uint32_t> stamps_ = std::vector<std::uint32_t>(1 << 16, 0);
     std::vector<std::uint32_t> results_ = std::vector<std::uint32_t>(1 << 16, 0);
+    bool tableValid_ = false;
+    std::uint32_t tableSource_ = 0, tableBelow_ = 0;
+    std::uint32_t table_[256] = {};
 };
 
 // Lines of a label being drawn, kept between renders so that redrawing a
@@ -194,43 +207,47 @@ void copyInto(std::uint32_t* __restrict dst, const std::uint8_t* __restrict cove
 }
 
 // A row of coverage in one colour over pixels that may hold some already.
-// Most pixels need no blend: no coverage keeps the pixel, full coverage or
-// nothing below gives the colour itself (exactly what the blend gives);
-// those are done a block at a time without branches, and only the pixels
-// where both have some go through the blend.
+// No coverage keeps the pixel; full coverage, or nothing below, gives the
+// colour itself (exactly what the blend gives); the rest blend. Over the
+// opaque middle of an outline (where most of a text's edge lies) the result
+// depends on the coverage alone and comes from a table.
 void overInto(std::uint32_t* __restrict dst, const std::uint8_t* __restrict coverage, int n,
               std::uint32_t colour, OverBlend& blend) {
-    auto needsBlend = [](std::uint32_t a, std::uint32_t below) {
-        return a != 0 && a != 255 && (below >> 24) != 0;
-    };
-    auto simple = [&](std::uint32_t a, std::uint32_t below) {
-        const bool take = a != 0 && !needsBlend(a, below);
-        return take ? (colour | a << 24) : below;
-    };
-    auto blendPixel = [&](int i) {
-        blend.apply(reinterpret_cast<std::uint8_t*>(dst + i), coverage[i]);
-    };
-    constexpr int kBlock = 16;
-    int i = 0;
-    for (; i + kBlock <= n; i += kBlock) {
-        bool blended[kBlock];
-        bool any = false;
-        for (int k = 0; k < kBlock; ++k) {
-            const std::uint32_t a = coverage[i + k], below = dst[i + k];
-            blended[k] = needsBlend(a, below);
-            any |= blended[k];
-            dst[i + k] = simple(a, below);
+    std::uint32_t opaque = 0;
+    const std::uint32_t* table = nullptr;
+    // Runs of no coverage (around and between letters) and of full coverage
+    // (inside them) go eight pixels at a time.
+    constexpr int kRun = 8;
+    for (int i = 0; i < n;) {
+        if (i + kRun <= n) {
+            std::uint64_t run;
+            std::memcpy(&run, coverage + i, kRun);
+            if (run == 0) {
+                i += kRun;
+                continue;
+            }
+            if (run == ~std::uint64_t{0}) {
+                for (int k = 0; k < kRun; ++k)
+                    dst[i + k] = colour | 0xFF000000u;
+                i += kRun;
+                continue;
+            }
         }
-        if (any)
-            for (int k = 0; k < kBlock; ++k)
-                if (blended[k])
-                    blendPixel(i + k);
-    }
-    for (; i < n; ++i) {
-        if (needsBlend(coverage[i], dst[i]))
-            blendPixel(i);
-        else
-            dst[i] = simple(coverage[i], dst[i]);
+        for (const int end = std::min(n, i + kRun); i < end; ++i) {
+            const std::uint32_t a = coverage[i], below = dst[i];
+            if (table && below == opaque) {
+                dst[i] = table[a];
+            } else if (a == 0) {
+            } else if (a == 255 || below <= 0xFFFFFFu) {
+                dst[i] = colour | a << 24;
+            } else if (below >= 0xFF000000u && !table) {
+                opaque = below;
+                table = blend.overOpaque(below);
+                dst[i] = table[a];
+            } else {
+                blend.apply(reinterpret_cast<std::uint8_t*>(dst + i), static_cast<std::uint8_t>(a));
+            }
+        }
     }
 }
 
@@ -435,12 +452,15 @@ void Label::render() {
     }
     // A label that keeps its size redraws its own picture in place (nobody
     // else holds it), so a counter changing every frame makes no new texture.
+    // New pictures go on the shared label pages when they fit there.
     Texture2D* texture = getTexture();
     if (texture && texture->referenceCount() == 1 && texture->getPixelsWide() == surfW &&
         texture->getPixelsHigh() == surfH) {
         texture->setName(text_);
     } else {
-        texture = Texture2D::createBlank(surfW, surfH, text_);
+        texture = LabelPages::getInstance()->allocate(surfW, surfH, text_);
+        if (!texture)
+            texture = Texture2D::createBlank(surfW, surfH, text_);
         if (!texture) {
             initWithTexture(nullptr, Rect());
             setContentSize({surfW / scale, surfH / scale});
@@ -449,8 +469,9 @@ void Label::render() {
     }
     Canvas canvas{texture->editPixels(), texture->getPitch(), surfW, surfH,
                   lines.drawnFrom,       lines.drawnTo};
-    std::memset(canvas.pixels, 0,
-                static_cast<std::size_t>(canvas.pitch) * static_cast<std::size_t>(surfH));
+    for (int y = 0; y < surfH; ++y)
+        std::memset(canvas.pixels + static_cast<std::ptrdiff_t>(y) * canvas.pitch, 0,
+                    static_cast<std::size_t>(surfW) * 4);
     lines.drawnFrom.assign(static_cast<std::size_t>(surfH), surfW);
     lines.drawnTo.assign(static_cast<std::size_t>(surfH), 0);
 
@@ -474,6 +495,7 @@ void Label::render() {
             drawLine(canvas, *stroke, line, strokeColor_, x, y, lines);
         drawLine(canvas, *face, line, fill, x + outline, y + outline, lines);
     }
+    texture->repeatEdges();
     initWithTexture(texture, Rect());
 }
 

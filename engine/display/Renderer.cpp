@@ -6,6 +6,24 @@
 
 namespace zx {
 
+bool Renderer::countQuad(const Texture2D* texture, BlendMode blend) {
+    ++quads_;
+    const Texture2D* page = texture ? texture->getPage() : nullptr;
+    if (batchOpen_ && page == batchPage_ && blend == batchBlend_)
+        return false;
+    batchOpen_ = true;
+    batchPage_ = page;
+    batchBlend_ = blend;
+    ++drawCalls_;
+    return true;
+}
+
+void Renderer::resetCounts() {
+    quads_ = 0;
+    drawCalls_ = 0;
+    batchOpen_ = false;
+}
+
 void Renderer::setDesignSize(const Size& size) {
     if (size.width > 0 && size.height > 0)
         designSize_ = size;
@@ -28,14 +46,19 @@ void Renderer::drawTexture(Texture2D* texture, const Rect& src, const Rect& dst,
                            bool flipY, BlendMode blend) {
     if (!texture || color.a == 0)
         return;
-    const float w = static_cast<float>(texture->getPixelsWide());
-    const float h = static_cast<float>(texture->getPixelsHigh());
+    // A region of a page is drawn from the page: its own pixels lie at its
+    // place there.
+    const Texture2D* page = texture->getPage();
+    const float w = static_cast<float>(page->getPixelsWide());
+    const float h = static_cast<float>(page->getPixelsHigh());
     if (w <= 0 || h <= 0)
         return;
-    float u0 = src.getMinX() / w, u1 = src.getMaxX() / w;
+    const float x = static_cast<float>(texture->getPageX());
+    const float y = static_cast<float>(texture->getPageY());
+    float u0 = (x + src.getMinX()) / w, u1 = (x + src.getMaxX()) / w;
     // Texture rows run downwards, node space upwards: the top of the picture
     // (v0) belongs at the top of the destination.
-    float v0 = src.getMinY() / h, v1 = src.getMaxY() / h;
+    float v0 = (y + src.getMinY()) / h, v1 = (y + src.getMaxY()) / h;
     if (flipX)
         std::swap(u0, u1);
     if (flipY)

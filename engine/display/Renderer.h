@@ -74,11 +74,31 @@ public:
     void fillRect(const Rect& rect, const AffineTransform& nodeToWorld, Color4B color,
                   BlendMode blend = BlendMode::Normal);
 
+    // Since the frame began: quads drawn, and the draw calls they take.
+    // Consecutive quads go to the GPU in one call while they keep their
+    // texture page (every region of an atlas page counts as the page) and
+    // blend mode and no clip changes between them.
+    unsigned getQuadCount() const { return quads_; }
+    unsigned getDrawCallCount() const { return drawCalls_; }
+
 protected:
     Renderer() = default;
 
+    // Counts a quad; true when it starts a new call (what was queued before
+    // it goes to the GPU first).
+    bool countQuad(const Texture2D* texture, BlendMode blend);
+    // The next quad starts a new call (a clip changed, or the batch was sent).
+    void breakBatch() { batchOpen_ = false; }
+    // A new frame.
+    void resetCounts();
+
 private:
     Size designSize_{320, 534};
+    unsigned quads_ = 0;
+    unsigned drawCalls_ = 0;
+    bool batchOpen_ = false;
+    const Texture2D* batchPage_ = nullptr;
+    BlendMode batchBlend_ = BlendMode::Normal;
 };
 
 } // namespace zx

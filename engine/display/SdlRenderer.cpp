@@ -58,8 +58,7 @@ Size SdlRenderer::getTargetPixelSize() const {
 void SdlRenderer::beginFrame() {
     vertices_.clear();
     indices_.clear();
-    drawCalls_ = 0;
-    quads_ = 0;
+    resetCounts();
     if (!renderer_)
         return;
     refreshTargetSize();
@@ -85,12 +84,11 @@ void SdlRenderer::drawQuad(Texture2D* texture, const Quad& quad, BlendMode blend
         if (!sdlTexture)
             return;
     }
-    if (!vertices_.empty() && (sdlTexture != batchTexture_ ||
-                               (texture != nullptr) != batchTextured_ || blend != batchBlend_))
-        flush();
-    batchTexture_ = sdlTexture;
-    batchTextured_ = texture != nullptr;
-    batchBlend_ = blend;
+    if (countQuad(texture, blend)) {
+        sendBatch();
+        batchTexture_ = sdlTexture;
+        batchBlend_ = blend;
+    }
 
     const float sx = targetSize_.width / getDesignSize().width;
     const float sy = targetSize_.height / getDesignSize().height;
@@ -112,10 +110,14 @@ void SdlRenderer::drawQuad(Texture2D* texture, const Quad& quad, BlendMode blend
     const int order[6] = {0, 1, 2, 0, 2, 3};
     for (int i : order)
         indices_.push_back(base + i);
-    ++quads_;
 }
 
 void SdlRenderer::flush() {
+    sendBatch();
+    breakBatch();
+}
+
+void SdlRenderer::sendBatch() {
     if (vertices_.empty() || !renderer_) {
         vertices_.clear();
         indices_.clear();
@@ -134,7 +136,6 @@ void SdlRenderer::flush() {
             ZX_LOGE("SdlRenderer: drawing failed: %s", SDL_GetError());
         }
     }
-    ++drawCalls_;
     vertices_.clear();
     indices_.clear();
 }

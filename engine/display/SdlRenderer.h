@@ -10,9 +10,9 @@ namespace zx {
 
 // Draws through an SDL_Renderer with SDL_RenderGeometry: each quad is four
 // vertices and two triangles with vertex colours (colour and opacity
-// modulation), and consecutive quads of the same texture and blend mode go to
-// SDL in one call. The window runner makes one over its SDL_Renderer;
-// SurfaceRenderer makes one over a software renderer on a surface.
+// modulation), and consecutive quads of the same texture page and blend mode
+// go to SDL in one call (see Renderer::getDrawCallCount). The window runner makes one over its
+// SDL_Renderer; SurfaceRenderer makes one over a software renderer on a surface.
 //
 // The SDL_Renderer is borrowed unless ownsRenderer is set. Destroy this object
 // before the SDL_Renderer: it drops the GPU copies of textures made for it.
@@ -43,9 +43,6 @@ public:
 
     SDL_Renderer* getSdlRenderer() const { return renderer_; }
     unsigned getSerial() const { return serial_; }
-    // SDL calls made for drawing since the frame began (batching shows here).
-    unsigned getDrawCallCount() const { return drawCalls_; }
-    unsigned getQuadCount() const { return quads_; }
 
 protected:
     // Drops the GPU copies made for this renderer and, when owned, destroys
@@ -54,6 +51,8 @@ protected:
 
 private:
     void applyClip();
+    // Sends the queued quads in one call.
+    void sendBatch();
 
     SDL_Renderer* renderer_;
     bool presentOnEnd_;
@@ -66,10 +65,7 @@ private:
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     SDL_Texture* batchTexture_ = nullptr;
-    bool batchTextured_ = false;
     BlendMode batchBlend_ = BlendMode::Normal;
-    unsigned drawCalls_ = 0;
-    unsigned quads_ = 0;
 };
 
 } // namespace zx

@@ -10,43 +10,27 @@ SpriteFrameCache* SpriteFrameCache::getInstance() {
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
-    if (frame && !name.empty())
-        frames_[name] = frame;
+    if (!name.empty())
+        frames_.add(name, frame);
 }
 
 SpriteFrame* SpriteFrameCache::addSpriteFrameWithFileName(const std::string& fileName) {
-    if (auto it = frames_.find(fileName); it != frames_.end())
-        return it->second.get();
+    if (SpriteFrame* cached = frames_.find(fileName))
+        return cached;
     SpriteFrame* frame = SpriteFrame::create(fileName);
-    if (frame)
-        frames_[fileName] = frame;
+    frames_.add(fileName, frame);
     return frame;
 }
 
 SpriteFrame* SpriteFrameCache::spriteFrameByName(const std::string& name) const {
-    auto it = frames_.find(name);
-    if (it == frames_.end()) {
+    SpriteFrame* frame = frames_.find(name);
+    if (!frame)
         ZX_LOGW("SpriteFrameCache: no frame named \"%s\"", name.c_str());
-        return nullptr;
-    }
-    return it->second.get();
+    return frame;
 }
 
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
-    frames_.erase(name);
-}
-
-void SpriteFrameCache::removeUnusedSpriteFrames() {
-    for (auto it = frames_.begin(); it != frames_.end();) {
-        if (it->second->referenceCount() == 1)
-            it = frames_.erase(it);
-        else
-            ++it;
-    }
-}
-
-void SpriteFrameCache::removeSpriteFrames() {
-    frames_.clear();
+    frames_.remove(name);
 }
 
 } // namespace zx

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <map>
 #include <string>
 
+#include "engine/base/NamedCache.h"
 #include "engine/display/SpriteFrame.h"
 
 namespace zx {
@@ -21,15 +21,15 @@ public:
     // Null (and a log line) for an unknown name.
     SpriteFrame* spriteFrameByName(const std::string& name) const;
     void removeSpriteFrameByName(const std::string& name);
-    // Drops the frames nobody but the cache holds.
-    void removeUnusedSpriteFrames();
-    void removeSpriteFrames();
+    // Drops the frames nobody but the cache holds (see NamedCache for when).
+    void removeUnusedSpriteFrames() { frames_.removeUnused(); }
+    void removeSpriteFrames() { frames_.clear(); }
     std::size_t count() const { return frames_.size(); }
 
 private:
     SpriteFrameCache() = default;
 
-    std::map<std::string, RefPtr<SpriteFrame>> frames_;
+    NamedCache<SpriteFrame> frames_{kSpriteFrameCachePurge};
 };
 
 } // namespace zx

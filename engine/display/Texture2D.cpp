@@ -98,18 +98,53 @@ Texture2D* Texture2D::createBlank(int width, int height, const std::string& name
     return autoreleased(new Texture2D(s, name, PixelFormat::RGBA8888, true));
 }
 
+Texture2D* Texture2D::createRegion(Texture2D* page, int x, int y, int width, int height,
+                                   const std::string& name) {
+    if (!page || page->page_ || width <= 0 || height <= 0 || x < 0 || y < 0 ||
+        x > page->width_ - width || y > page->height_ - height) {
+        ZX_LOGE("Texture2D: \"%s\" does not lie on its page", name.c_str());
+        return nullptr;
+    }
+    return autoreleased(new Texture2D(page, x, y, width, height, name));
+}
+
 Texture2D::Texture2D(SDL_Surface* surface, const std::string& name, PixelFormat format,
                      bool hasAlpha)
-    : surface_(surface), name_(name), format_(format), hasAlpha_(hasAlpha), width_(surface->w),
-      height_(surface->h) {
+    : surface_(surface), name_(name), format_(format), hasAlpha_(hasAlpha) {
+    setSize(surface->w, surface->h);
+    liveTextures().push_back(this);
+}
+
+Texture2D::Texture2D(Texture2D* page, int x, int y, int width, int height, const std::string& name)
+    : surface_(nullptr), name_(name), format_(page->format_), hasAlpha_(page->hasAlpha_),
+      page_(page), pageX_(x), pageY_(y) {
+    setSize(width, height);
+}
+
+void Texture2D::setSize(int width, int height) {
+    width_ = width;
+    height_ = height;
     scale_ = Director::getInstance()->getContentScaleFactor();
     if (!(scale_ > 0))
         scale_ = 1;
     contentSize_ = {width_ / scale_, height_ / scale_};
-    liveTextures().push_back(this);
 }
 
 Texture2D::~Texture2D() {
+    if (page_) {
+        if (Space* space = page_->space_.get()) {
+            // What no picture shows stays transparent, so that the next
+            // pictures placed here start from nothing.
+            const int b = space->getBorder();
+            page_->touch(pageX_ - b, pageY_ - b, width_ + 2 * b, height_ + 2 * b);
+            SDL_Surface* s = page_->surface_;
+            for (int y = pageY_ - b; y < pageY_ + height_ + b; ++y)
+                std::memset(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch + (pageX_ - b) * 4,
+                            0, static_cast<std::size_t>(width_ + 2 * b) * 4);
+            space->release(pageX_, pageY_, width_, height_);
+        }
+        return;
+    }
     auto& live = liveTextures();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
     for (const GpuCopy& copy : copies_)
@@ -121,44 +156,98 @@ Texture2D::~Texture2D() {
 Color4B Texture2D::pixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
         return {0, 0, 0, 0};
-    const auto* p =
-        static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch + x * 4;
+    const Texture2D* page = getPage();
+    const auto* p = static_cast<const std::uint8_t*>(page->surface_->pixels) +
+                    (pageY_ + y) * page->surface_->pitch + (pageX_ + x) * 4;
     return {p[0], p[1], p[2], p[3]};
 }
 
+void Texture2D::setSpace(std::unique_ptr<Space> space) {
+    space_ = std::move(space);
+}
+
 std::uint8_t* Texture2D::editPixels() {
-    for (GpuCopy& copy : copies_)
-        copy.stale = true;
-    return static_cast<std::uint8_t*>(surface_->pixels);
+    Texture2D* page = getPage();
+    page->touch(pageX_, pageY_, width_, height_);
+    return static_cast<std::uint8_t*>(page->surface_->pixels) + pageY_ * page->surface_->pitch +
+           pageX_ * 4;
+}
+
+void Texture2D::repeatEdges() {
+    if (!page_ || !page_->space_)
+        return;
+    const int b = page_->space_->getBorder();
+    if (b <= 0)
+        return;
+    SDL_Surface* s = page_->surface_;
+    auto at = [s](int x, int y) {
+        return static_cast<std::uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+    };
+    page_->touch(pageX_ - b, pageY_ - b, width_ + 2 * b, height_ + 2 * b);
+    const int right = pageX_ + width_ - 1, bottom = pageY_ + height_ - 1;
+    for (int y = pageY_; y <= bottom; ++y)
+        for (int k = 1; k <= b; ++k) {
+            std::memcpy(at(pageX_ - k, y), at(pageX_, y), 4);
+            std::memcpy(at(right + k, y), at(right, y), 4);
+        }
+    const std::size_t row = static_cast<std::size_t>(width_ + 2 * b) * 4;
+    for (int k = 1; k <= b; ++k) {
+        std::memcpy(at(pageX_ - b, pageY_ - k), at(pageX_ - b, pageY_), row);
+        std::memcpy(at(pageX_ - b, bottom + k), at(pageX_ - b, bottom), row);
+    }
 }
 
 int Texture2D::getPitch() const {
-    return surface_->pitch;
+    return getPage()->surface_->pitch;
 }
 
-void Texture2D::upload(SDL_Texture* texture) const {
+void Texture2D::touch(int x, int y, int width, int height) {
+    for (GpuCopy& copy : copies_) {
+        if (copy.staleX0 >= copy.staleX1) {
+            copy.staleX0 = x;
+            copy.staleY0 = y;
+            copy.staleX1 = x + width;
+            copy.staleY1 = y + height;
+        } else {
+            copy.staleX0 = std::min(copy.staleX0, x);
+            copy.staleY0 = std::min(copy.staleY0, y);
+            copy.staleX1 = std::max(copy.staleX1, x + width);
+            copy.staleY1 = std::max(copy.staleY1, y + height);
+        }
+    }
+}
+
+void Texture2D::upload(GpuCopy& copy) const {
+    const SDL_Rect rect{copy.staleX0, copy.staleY0, copy.staleX1 - copy.staleX0,
+                        copy.staleY1 - copy.staleY0};
+    copy.staleX0 = copy.staleX1 = 0;
+    if (!copy.texture || rect.w <= 0 || rect.h <= 0)
+        return;
+    const auto* pixels =
+        static_cast<const std::uint8_t*>(surface_->pixels) + rect.y * surface_->pitch + rect.x * 4;
     Uint32 format = 0;
-    SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
+    SDL_QueryTexture(copy.texture, &format, nullptr, nullptr, nullptr);
     if (format == SDL_PIXELFORMAT_RGBA32) {
-        SDL_UpdateTexture(texture, nullptr, surface_->pixels, surface_->pitch);
+        SDL_UpdateTexture(copy.texture, &rect, pixels, surface_->pitch);
         return;
     }
     // The renderer chose its own layout when the copy was made.
     static std::vector<std::uint8_t> converted;
-    const int pitch = width_ * SDL_BYTESPERPIXEL(format);
-    converted.resize(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(height_));
-    if (SDL_ConvertPixels(width_, height_, SDL_PIXELFORMAT_RGBA32, surface_->pixels,
-                          surface_->pitch, format, converted.data(), pitch) == 0)
-        SDL_UpdateTexture(texture, nullptr, converted.data(), pitch);
+    const int pitch = rect.w * SDL_BYTESPERPIXEL(format);
+    converted.resize(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(rect.h));
+    if (SDL_ConvertPixels(rect.w, rect.h, SDL_PIXELFORMAT_RGBA32, pixels, surface_->pitch, format,
+                          converted.data(), pitch) == 0)
+        SDL_UpdateTexture(copy.texture, &rect, converted.data(), pitch);
 }
 
 SDL_Texture* Texture2D::textureFor(SDL_Renderer* renderer, unsigned serial) {
+    if (page_)
+        return page_->textureFor(renderer, serial);
     for (GpuCopy& copy : copies_) {
         if (copy.serial != serial)
             continue;
-        if (copy.stale && copy.texture)
-            upload(copy.texture);
-        copy.stale = false;
+        if (copy.staleX0 < copy.staleX1)
+            upload(copy);
         return copy.texture;
     }
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, surface_);
@@ -168,7 +257,7 @@ SDL_Texture* Texture2D::textureFor(SDL_Renderer* renderer, unsigned serial) {
     }
     if (t)
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    copies_.push_back({serial, t, false});
+    copies_.push_back({serial, t, 0, 0, 0, 0});
     return t;
 }
 

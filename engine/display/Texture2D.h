@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,12 @@ namespace zx {
 // texture). Sizes in points are pixels / the director's content scale factor
 // at the time the texture was made (2.0 in the game: pictures are drawn at
 // twice the design size).
+//
+// A texture may also be a region of another, its page (an atlas page built
+// with the game's pictures, or a page of labels): it shows the page's pixels
+// in its rectangle and draws from the page's GPU copy, so that quads of
+// pictures on one page go to the GPU in one batch. A region keeps its page
+// alive and has the size, name and points of the picture it stands for.
 //
 // Pixel formats: the default alpha format applies to pictures with an alpha
 // channel whose texture is made while it is set. Under RGBA4444 each channel
@@ -40,6 +47,10 @@ public:
     // A transparent RGBA8888 picture to draw into (see editPixels); null
     // when SDL cannot make one.
     static Texture2D* createBlank(int width, int height, const std::string& name);
+    // The pixels (x, y, width, height) of the page as a picture of its own;
+    // null when they do not lie inside the page or the page is a region.
+    static Texture2D* createRegion(Texture2D* page, int x, int y, int width, int height,
+                                   const std::string& name);
     ~Texture2D() override;
 
     static void setDefaultAlphaPixelFormat(PixelFormat format);
@@ -56,33 +67,61 @@ public:
     void setName(const std::string& name) { name_ = name; }
     // The pixel at (x, y), origin top left; transparent black outside.
     Color4B pixelAt(int x, int y) const;
-    // The kept pixels as an RGBA8888 surface (owned by the texture).
-    SDL_Surface* getSurface() const { return surface_; }
+
+    // The texture that holds the pixels (the page of a region, else this
+    // one) and where this picture lies in it, in its pixels.
+    Texture2D* getPage() { return page_ ? page_.get() : this; }
+    const Texture2D* getPage() const { return page_ ? page_.get() : this; }
+    int getPageX() const { return pageX_; }
+    int getPageY() const { return pageY_; }
 
     // Drawing into the picture, for a texture's only owner (a label redrawing
-    // its text in place): the first of getPixelsHigh() rows of getPitch()
-    // bytes, straight RGBA. GPU copies take the new pixels when next drawn.
+    // its text in place): the first of getPixelsHigh() rows of getPixelsWide()
+    // pixels, getPitch() bytes apart, straight RGBA. GPU copies take the new
+    // pixels when next drawn.
     std::uint8_t* editPixels();
     int getPitch() const;
+    // After drawing into a region whose page keeps a border around it (label
+    // pages): repeats its edge pixels into the border, so that linear
+    // filtering at its edges shows what a texture of its own would show.
+    void repeatEdges();
 
-    // The GPU texture for a renderer, made on first use; null if it cannot be
-    // made. serial identifies the renderer (see SdlRenderer).
+    // Space handed out on a page (LabelPages): told when a region of the page
+    // goes, so that its rectangle can be used again.
+    class Space {
+    public:
+        virtual ~Space() = default;
+        // Pixels the page keeps around each region for its repeated edges.
+        virtual int getBorder() const = 0;
+        virtual void release(int x, int y, int width, int height) = 0;
+    };
+    void setSpace(std::unique_ptr<Space> space);
+    Space* getSpace() const { return space_.get(); }
+
+    // The GPU texture for a renderer, made on first use (the page's, for a
+    // region); null if it cannot be made. serial identifies the renderer (see
+    // SdlRenderer).
     SDL_Texture* textureFor(SDL_Renderer* renderer, unsigned serial);
     // Forgets the GPU copies made for a renderer that is going away.
     static void forgetRenderer(unsigned serial);
 
 private:
     Texture2D(SDL_Surface* surface, const std::string& name, PixelFormat format, bool hasAlpha);
-    // Brings a GPU copy up to date with the kept pixels.
-    void upload(SDL_Texture* texture) const;
+    Texture2D(Texture2D* page, int x, int y, int width, int height, const std::string& name);
+    void setSize(int width, int height);
+    // Pixels changed in the rectangle: every GPU copy takes them when next
+    // drawn.
+    void touch(int x, int y, int width, int height);
 
+    // A GPU copy and the rectangle of kept pixels it has not taken yet.
     struct GpuCopy {
         unsigned serial;
         SDL_Texture* texture;
-        bool stale;
+        int staleX0, staleY0, staleX1, staleY1;
     };
+    void upload(GpuCopy& copy) const;
 
-    SDL_Surface* surface_;
+    SDL_Surface* surface_; // null for a region
     std::string name_;
     PixelFormat format_;
     bool hasAlpha_;
@@ -90,6 +129,9 @@ private:
     float scale_;
     Size contentSize_;
     std::vector<GpuCopy> copies_;
+    RefPtr<Texture2D> page_;
+    int pageX_ = 0, pageY_ = 0;
+    std::unique_ptr<Space> space_;
 };
 
 } // namespace zx

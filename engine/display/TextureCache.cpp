@@ -1,5 +1,7 @@
 #include "engine/display/TextureCache.h"
 
+#include <sstream>
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -7,6 +9,11 @@
 #include "engine/platform/FileUtils.h"
 
 namespace zx {
+namespace {
+
+constexpr const char* kAtlasList = "atlas.tsv";
+
+} // namespace
 
 TextureCache* TextureCache::getInstance() {
     static TextureCache* cache = new TextureCache();
@@ -14,12 +21,30 @@ TextureCache* TextureCache::getInstance() {
 }
 
 Texture2D* TextureCache::addImage(const std::string& fileName) {
-    if (auto it = textures_.find(fileName); it != textures_.end())
-        return it->second.get();
+    if (Texture2D* cached = textures_.find(fileName))
+        return cached;
     if (fileName.empty()) {
         ZX_LOGE("TextureCache: no picture name given");
         return nullptr;
     }
+    if (const Placement* at = placementOf(fileName)) {
+        // Copied: loading the page may read the list again.
+        const Placement placement = *at;
+        if (Texture2D* page = addImage(placement.page)) {
+            Texture2D* picture = Texture2D::createRegion(
+                page, placement.x, placement.y, placement.width, placement.height, fileName);
+            if (picture) {
+                textures_.add(fileName, picture);
+                return picture;
+            }
+        }
+        ZX_LOGW("TextureCache: \"%s\" not drawn from its page \"%s\"; trying its own file",
+                fileName.c_str(), placement.page.c_str());
+    }
+    return loadFile(fileName);
+}
+
+Texture2D* TextureCache::loadFile(const std::string& fileName) {
     const std::string path = FileUtils::getInstance()->fullPathForFilename(fileName);
     if (path.empty()) {
         ZX_LOGE("TextureCache: picture \"%s\" not found", fileName.c_str());
@@ -33,41 +58,55 @@ Texture2D* TextureCache::addImage(const std::string& fileName) {
     }
     Texture2D* texture = Texture2D::createWithSurface(surface, fileName);
     SDL_FreeSurface(surface);
-    if (texture)
-        textures_[fileName] = texture;
+    textures_.add(fileName, texture);
     return texture;
 }
 
+const TextureCache::Placement* TextureCache::placementOf(const std::string& name) {
+    FileUtils* files = FileUtils::getInstance();
+    const std::string path = files->fullPathForFilename(kAtlasList);
+    if (path != atlasPath_) {
+        atlasPath_ = path;
+        placements_.clear();
+        if (!path.empty()) {
+            std::istringstream in(files->getStringFromFile(kAtlasList));
+            std::string line;
+            int number = 0;
+            while (std::getline(in, line)) {
+                ++number;
+                if (line.empty() || line[0] == '#')
+                    continue;
+                std::istringstream fields(line);
+                std::string picture;
+                Placement p;
+                if (!std::getline(fields, picture, '\t') || !std::getline(fields, p.page, '\t') ||
+                    !(fields >> p.x >> p.y >> p.width >> p.height) || picture.empty()) {
+                    ZX_LOGW("TextureCache: %s line %d is not a picture's place", kAtlasList,
+                            number);
+                    continue;
+                }
+                placements_[picture] = std::move(p);
+            }
+        }
+    }
+    auto it = placements_.find(name);
+    return it == placements_.end() ? nullptr : &it->second;
+}
+
 void TextureCache::addTexture(Texture2D* texture, const std::string& name) {
-    if (texture)
-        textures_[name] = texture;
+    textures_.add(name, texture);
 }
 
 Texture2D* TextureCache::textureForKey(const std::string& name) const {
-    auto it = textures_.find(name);
-    return it == textures_.end() ? nullptr : it->second.get();
+    return textures_.find(name);
 }
 
 void TextureCache::removeTextureForKey(const std::string& name) {
-    textures_.erase(name);
+    textures_.remove(name);
 }
 
 void TextureCache::removeTexture(Texture2D* texture) {
-    for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second.get() == texture)
-            it = textures_.erase(it);
-        else
-            ++it;
-    }
-}
-
-void TextureCache::removeUnusedTextures() {
-    for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second->referenceCount() == 1)
-            it = textures_.erase(it);
-        else
-            ++it;
-    }
+    textures_.removeObject(texture);
 }
 
 void TextureCache::removeAllTextures() {

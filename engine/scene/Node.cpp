@@ -394,14 +394,29 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
         return;
     const AffineTransform toWorld = nodeToParentTransform().concat(parentToWorld);
     sortChildrenIfNeeded();
-    // Drawing runs no game code, but a copy keeps the walk safe regardless.
-    const std::vector<RefPtr<Node>> children = children_;
+    // Walked in place (a frame copies nothing). Drawing runs no game code,
+    // but should a draw take nodes off the list, the walk goes on after the
+    // child it was at (and a child removed stays alive until the frame ends).
     std::size_t i = 0;
-    for (; i < children.size() && children[i]->zOrder_ < 0; ++i)
-        children[i]->visit(renderer, toWorld);
+    auto visitChild = [&] {
+        Node* child = children_[i].get();
+        child->visit(renderer, toWorld);
+        if (i < children_.size() && children_[i].get() == child) {
+            ++i;
+            return;
+        }
+        auto it = std::find_if(children_.begin(), children_.end(),
+                               [child](const RefPtr<Node>& c) { return c.get() == child; });
+        if (it != children_.end())
+            i = static_cast<std::size_t>(it - children_.begin()) + 1;
+        else
+            i = std::min(i, children_.size());
+    };
+    while (i < children_.size() && children_[i]->zOrder_ < 0)
+        visitChild();
     draw(renderer, toWorld);
-    for (; i < children.size(); ++i)
-        children[i]->visit(renderer, toWorld);
+    while (i < children_.size())
+        visitChild();
 }
 
 void Node::draw(Renderer&, const AffineTransform&) {}

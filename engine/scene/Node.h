@@ -205,8 +205,10 @@ public:
 protected:
     Node();
 
-    void setPictureName(std::string name) { pictureName_ = std::move(name); }
-    void setFrameName(std::string name) { frameName_ = std::move(name); }
+    // Assigned in place: a sprite switching frames every few frames keeps
+    // the storage of its name.
+    void setPictureName(const std::string& name) { pictureName_ = name; }
+    void setFrameName(const std::string& name) { frameName_ = name; }
     void sortChildrenIfNeeded() const;
 
 private:

@@ -6,12 +6,16 @@
 //   assetgen --sheet <sheet.png> <pictures.tsv> [...] the same
 //   assetgen screen <pictures.tsv> <layout> <out.png> a screen laid out to look at
 //   assetgen sounds <sounds.tsv> <outdir>            writes <outdir>/data/*.wav
+//   assetgen atlas <atlas.tsv> <pictures.tsv> <outdir>
+//                                                    packs the drawn pictures on
+//                                                    pages: <outdir>/hd/atlas/
 //   assetgen kinds                                   lists the picture recipes
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "tools/assetgen/Atlas.h"
 #include "tools/assetgen/Pictures.h"
 #include "tools/assetgen/Sounds.h"
 
@@ -23,6 +27,7 @@ int usage() {
                  "       assetgen sheet <pictures.tsv> <sheet.png> [--zoom=N] [prefix ...]\n"
                  "       assetgen screen <pictures.tsv> <layout> <out.png>\n"
                  "       assetgen sounds <sounds.tsv> <outdir>\n"
+                 "       assetgen atlas <atlas.tsv> <pictures.tsv> <outdir>\n"
                  "       assetgen kinds\n");
     return 2;
 }
@@ -45,6 +50,9 @@ int run(const std::vector<std::string>& args) {
     }
     if (command == "sounds" && args.size() == 3) {
         return runSoundsCommand(args[1], args[2]);
+    }
+    if (command == "atlas" && args.size() == 4) {
+        return runAtlasCommand(args[1], args[2], args[3]);
     }
     if (command == "kinds" && args.size() == 1) {
         for (const PictureKind& kind : pictureKinds()) {

@@ -1,5 +1,8 @@
 #include "engine/base/Ref.h"
 
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/base/AutoreleasePool.h"
@@ -60,6 +63,21 @@ TEST(Ref, CreateInitialisedGivesNullAndDestroysWhenInitFails) {
     EXPECT_EQ(made->referenceCount(), 1u); // the pool's count, until the drain
     AutoreleasePool::instance().drain();
     EXPECT_EQ(deaths, 2);
+}
+
+TEST(Ref, WorkWaitingForTheDrainRunsOnceWhatWasPooledIsReleased) {
+    int deaths = 0;
+    std::vector<std::string> order;
+    AutoreleasePool& pool = AutoreleasePool::instance();
+    pool.whenDrained([&] { order.push_back("at once: the pool was empty"); });
+    makeAutoreleased<Probe>(&deaths);
+    pool.whenDrained([&] { order.push_back(deaths == 1 ? "after the release" : "too early"); });
+    EXPECT_EQ(order.size(), 1u);
+    pool.drain();
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"at once: the pool was empty", "after the release"}));
+    pool.drain();
+    EXPECT_EQ(order.size(), 2u) << "once";
 }
 
 } // namespace

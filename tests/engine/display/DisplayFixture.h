@@ -24,6 +24,12 @@
 
 namespace zx::test {
 
+// Plain colours the drawing tests paint and look for.
+inline constexpr Color4B kRed{255, 0, 0, 255};
+inline constexpr Color4B kGreen{0, 255, 0, 255};
+inline constexpr Color4B kBlue{0, 0, 255, 255};
+inline constexpr Color4B kBlack{0, 0, 0, 255};
+
 // A running scene at the game's content scale (2 pixels per point) with a
 // temporary resource folder that the tests write their own pictures into, and
 // the log captured.

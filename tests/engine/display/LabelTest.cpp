@@ -4,6 +4,8 @@
 #include <limits>
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/display/HeadlessRenderer.h"
+#include "engine/display/LabelPages.h"
 #include "tests/engine/display/DisplayFixture.h"
 
 namespace zx::test {
@@ -123,6 +125,57 @@ TEST_F(Labels, KeepTheirPixelsForTheSameText) {
         }
         SDL_FreeSurface(expected);
     }
+}
+
+TEST_F(Labels, LabelsShareAPageAndDrawInOneCall) {
+    const char* texts[] = {"1,234,567", "WAVE 12", "Best", "x2"};
+    Texture2D* page = nullptr;
+    for (const char* text : texts) {
+        Label* l = Label::create(text, "Thonburi", 20);
+        l->enableStroke({0, 0, 0}, text[0] == 'W' ? 1 : 0);
+        scene()->addChild(l);
+        ASSERT_NE(l->getTexture(), nullptr);
+        if (!page)
+            page = l->getTexture()->getPage();
+        EXPECT_EQ(l->getTexture()->getPage(), page) << text;
+        EXPECT_NE(l->getTexture()->getPage(), l->getTexture());
+    }
+    HeadlessRenderer r;
+    Director::getInstance()->setRenderer(&r);
+    Director::getInstance()->drawScene();
+    Director::getInstance()->setRenderer(nullptr);
+    EXPECT_EQ(r.getQuadCount(), 4u);
+    EXPECT_EQ(r.getDrawCallCount(), 1u);
+    // A picture too large for a share of a page has its own texture.
+    Label* wide = Label::create("x", "Thonburi", 12, Size(400, 20), TextHAlignment::Left);
+    EXPECT_EQ(wide->getTexture()->getPage(), wide->getTexture());
+}
+
+TEST_F(Labels, ALabelsPlaceOnThePageIsTransparentAgainOnceItGoesAndTakenByTheNext) {
+    RefPtr<Label> first = Label::create("HHHH", "Thonburi", 20);
+    Texture2D* t = first->getTexture();
+    Texture2D* page = t->getPage();
+    const int x = t->getPageX(), y = t->getPageY();
+    const int w = t->getPixelsWide(), h = t->getPixelsHigh();
+    // The edges are repeated around the picture for linear filtering.
+    for (int row = 0; row < h; ++row) {
+        EXPECT_EQ(page->pixelAt(x - 1, y + row), page->pixelAt(x, y + row));
+        EXPECT_EQ(page->pixelAt(x + w, y + row), page->pixelAt(x + w - 1, y + row));
+    }
+    int ink = 0;
+    for (int row = 0; row < h; ++row)
+        for (int col = 0; col < w; ++col)
+            ink += page->pixelAt(x + col, y + row).a != 0;
+    ASSERT_GT(ink, 100);
+    first = nullptr;
+    AutoreleasePool::instance().drain();
+    for (int row = -1; row <= h; ++row)
+        for (int col = -1; col <= w; ++col)
+            ASSERT_EQ(page->pixelAt(x + col, y + row).a, 0) << col << "," << row;
+    Label* next = Label::create("IIII", "Thonburi", 20);
+    EXPECT_EQ(next->getTexture()->getPage(), page);
+    EXPECT_EQ(next->getTexture()->getPageX(), x);
+    EXPECT_EQ(next->getTexture()->getPageY(), y);
 }
 
 TEST_F(Labels, ContentSizeComesFromRealGlyphMetricsInPoints) {

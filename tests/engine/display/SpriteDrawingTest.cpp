@@ -7,10 +7,6 @@
 namespace zx::test {
 namespace {
 
-constexpr Color4B kRed{255, 0, 0, 255};
-constexpr Color4B kBlue{0, 0, 255, 255};
-constexpr Color4B kBlack{0, 0, 0, 255};
-
 class SpriteDrawing : public DisplayFixture {
 protected:
     void SetUp() override {

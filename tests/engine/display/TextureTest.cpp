@@ -1,8 +1,12 @@
 #include "engine/base/AutoreleasePool.h"
+#include "engine/display/Animate.h"
+#include "engine/display/Animation.h"
+#include "engine/display/AnimationCache.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/SpriteFrameCache.h"
 #include "engine/display/Texture2D.h"
 #include "engine/display/TextureCache.h"
+#include "engine/scene/Layer.h"
 #include "tests/engine/display/DisplayFixture.h"
 
 namespace zx::test {
@@ -142,6 +146,48 @@ TEST_F(Textures, SpriteFramesUnusedByAnyoneAreDropped) {
     EXPECT_EQ(frames.count(), 1u);
     EXPECT_NE(frames.spriteFrameByName("a.png"), nullptr);
     EXPECT_EQ(frames.spriteFrameByName("b.png"), nullptr);
+}
+
+// A screen's layer as the game's layers are written: when it leaves it takes
+// its children off and asks the caches to let go of what nobody uses.
+class LeavingLayer final : public Layer {
+public:
+    void onExit() override {
+        removeAllChildren();
+        TextureCache::getInstance()->removeUnusedTextures();
+        SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
+        AnimationCache::getInstance()->removeUnusedAnimations();
+        Layer::onExit();
+    }
+};
+
+TEST_F(Textures, AScreenThatLeavesTakesItsPicturesWithItAtTheEndOfTheFrame) {
+    writeSolidPng("old_bg.png", 4, 4, {1, 1, 1, 255});
+    writeSolidPng("old_walk1.png", 4, 4, {2, 2, 2, 255});
+    writeSolidPng("old_walk2.png", 4, 4, {3, 3, 3, 255});
+    writeSolidPng("new_bg.png", 4, 4, {4, 4, 4, 255});
+    auto* old = makeAutoreleased<LeavingLayer>();
+    scene()->addChild(old);
+    old->addChild(Sprite::create("old_bg.png"));
+    Animation* walk = Animation::create();
+    walk->addSpriteFrameWithFileName("old_walk1.png");
+    walk->addSpriteFrameWithFileName("old_walk2.png");
+    walk->setDelayPerUnit(0.1f);
+    AnimationCache::getInstance()->addAnimation(walk, "walk");
+    Sprite* walker = Sprite::create("old_walk1.png");
+    walker->runAction(Animate::create(walk));
+    old->addChild(walker);
+    frames(3);
+    ASSERT_EQ(cache().count(), 3u);
+
+    RefPtr<Scene> next = Scene::create();
+    next->addChild(Sprite::create("new_bg.png"));
+    Director::getInstance()->replaceScene(next);
+    frame();
+    EXPECT_EQ(cache().count(), 1u);
+    EXPECT_NE(cache().textureForKey("new_bg.png"), nullptr);
+    EXPECT_EQ(SpriteFrameCache::getInstance()->count(), 0u);
+    EXPECT_EQ(AnimationCache::getInstance()->count(), 0u);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/display/HeadlessRenderer.h"
 #include "engine/scene/Layer.h"
 #include "tests/support/EngineFixture.h"
 
@@ -220,6 +221,46 @@ TEST_F(NodeTest, TheVirtualClockAdvancesWithFramesEvenWhilePaused) {
     Director::getInstance()->pause();
     EXPECT_EQ(Director::getInstance()->stepSeconds(3.0), 180u);
     EXPECT_NEAR(Clock::now() - start, 3.0, 1e-5);
+}
+
+// Notes its name when drawn, and may take nodes off the tree while it draws.
+class DrawProbe final : public Node {
+public:
+    DrawProbe(std::string name, std::vector<std::string>& drawn)
+        : name_(std::move(name)), drawn_(drawn) {}
+    void draw(Renderer&, const AffineTransform&) override {
+        drawn_.push_back(name_);
+        for (Node* n : removes)
+            n->removeFromParent();
+    }
+    std::vector<Node*> removes;
+
+private:
+    std::string name_;
+    std::vector<std::string>& drawn_;
+};
+
+TEST_F(NodeTest, ANodeRemovedWhileTheSceneIsDrawnIsNotDrawnAndStaysAliveUntilTheFrameEnds) {
+    std::vector<std::string> drawn;
+    auto* parent = makeAutoreleased<DrawProbe>("parent", drawn);
+    auto* first = makeAutoreleased<DrawProbe>("first", drawn);
+    auto* second = makeAutoreleased<DrawProbe>("second", drawn);
+    auto* third = makeAutoreleased<DrawProbe>("third", drawn);
+    scene()->addChild(parent);
+    parent->addChild(first);
+    parent->addChild(second);
+    parent->addChild(third);
+    // The first child takes itself and the one after it off the tree.
+    first->removes = {second, first};
+    AutoreleasePool::instance().drain();
+    RefPtr<Node> watch = second;
+    HeadlessRenderer renderer;
+    Director::getInstance()->setRenderer(&renderer);
+    frame();
+    Director::getInstance()->setRenderer(nullptr);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"parent", "first", "third"}));
+    EXPECT_EQ(parent->getChildrenCount(), 1u);
+    EXPECT_EQ(watch->referenceCount(), 1u) << "released at the frame's end";
 }
 
 TEST_F(NodeTest, DesignCoordinatesStretchEachAxis) {
