@@ -300,5 +300,86 @@ TEST_F(SkillsTest, TouchesDuringAShowNeedTheMultiGodItem) {
     }
 }
 
+// --- what may happen around a show --------------------------------------------
+
+TEST_F(SkillsTest, ACastAsTheBossDiesLeavesNothingStuck) {
+    Game* run = QuietStart(1, false);
+    Sprite* boss = StandingBoss();
+    Walkers(4);
+    Logic()->nBossHit = 6; // weapon 0: the seventh counted hit kills it
+    run->nBossShotHits = 9;
+    StandingShot({boss->getPositionX() + 40, boss->getPositionY() + 40}, kTagHeroShot);
+    Frames(1);
+    ASSERT_TRUE(run->bBossDying);
+    DeckCasts();
+    run->SkillShow(0);
+    EXPECT_EQ(SkillObjects(), 5u) << "four walkers and the dying boss";
+    UntilReleased(4);
+    Seconds(3);
+    EXPECT_FALSE(run->bSkillOn);
+    EXPECT_TRUE(DeckHasControlBack());
+    EXPECT_FALSE(run->bBossOn);
+    EXPECT_EQ(boss->getParent(), nullptr);
+    EXPECT_EQ(SkillObjects(), 0u);
+    EXPECT_EQ(CountTagged(kTagSkillObject), 0u);
+}
+
+// The house falls while the objects fly: heal mode holds them with the
+// field, and the show ends once the run goes on.
+TEST_F(SkillsTest, AFallDuringAShowHoldsItUntilTheRunGoesOn) {
+    Game* run = QuietStart(1, false);
+    Walkers(4);
+    DeckCasts();
+    run->SkillShow(10);
+    Seconds(1);
+    Invest()->ChangeHp(-(Invest()->GetHp() - 0.5f));
+    run->HpCrash(nullptr);
+    Seconds(12); // heal mode: 1 + 2 + 10 s of weapon 0's countdown
+    EXPECT_TRUE(run->bGameOver);
+    EXPECT_TRUE(run->bSkillOn);
+    EXPECT_EQ(SkillObjects(), 1u);
+    const float w = run->pGod->getContentSize().width;
+    EXPECT_NEAR(run->pGod->getPositionY(), 190, 0.01) << "the god stays down while it heals";
+    Seconds(4);
+    EXPECT_FALSE(run->bGameOver);
+    UntilReleased(8);
+    EXPECT_FALSE(run->bSkillOn);
+    EXPECT_TRUE(DeckHasControlBack());
+    EXPECT_FLOAT_EQ(Logic()->fZombieSpeed, 1.0f);
+    Frames(1);
+    EXPECT_NEAR(run->pGod->getPositionX(), 160 - w / 2 + 5, 10.01);
+    EXPECT_NEAR(run->pGod->getPositionY(), 430, 0.01);
+}
+
+TEST_F(SkillsTest, ACastThatReachesAStoppedFieldShowsNothing) {
+    Game* run = QuietStart(1, false);
+    Walkers(4);
+    Invest()->ChangeHp(-(Invest()->GetHp() - 0.5f));
+    run->HpCrash(nullptr);
+    DeckCasts();
+    run->SkillShow(0);
+    EXPECT_FALSE(run->bSkillOn);
+    EXPECT_EQ(SkillObjects(), 0u);
+    EXPECT_TRUE(DeckHasControlBack());
+    EXPECT_FLOAT_EQ(Logic()->fZombieSpeed, 1.0f);
+}
+
+TEST_F(SkillsTest, LeavingMidShowFreesTheDeckAndTheNextRunStartsAfresh) {
+    Game* run = QuietStart(1, false);
+    Walkers(4);
+    DeckCasts();
+    run->SkillShow(10);
+    Seconds(1);
+    run->GoBackMain();
+    EXPECT_FALSE(Skills()->bSkillRunning);
+    run->GoBackRealMain();
+    Seconds(1);
+    Game* next = QuietStart(1, false);
+    EXPECT_FLOAT_EQ(Logic()->fZombieSpeed, 1.0f);
+    EXPECT_FALSE(next->bSkillOn);
+    next->MakeMonsters(1);
+    EXPECT_FLOAT_EQ(WalkSpeed(next->arZombie.back()), 1.0f);
+}
+
 } // namespace
 } // namespace zx::game
