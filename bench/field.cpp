@@ -126,11 +126,17 @@ public:
             clock_->setString(std::to_string(60 - (frame_ / 60) % 60) + "." +
                               std::to_string(frame_ % 60 / 6));
         }
-        // The shots against every walker, as the play scene's hit pass does.
+        // The shots against every walker, as the play scene's hit pass does:
+        // each box worked out once a frame.
+        walkerBoxes_.clear();
+        for (Sprite* walker : walkers_)
+            walkerBoxes_.push_back(walker->boundingBox());
         int hits = 0;
-        for (Sprite* shot : shots_)
-            for (Sprite* walker : walkers_)
-                hits += shot->boundingBox().intersectsRect(walker->boundingBox());
+        for (Sprite* shot : shots_) {
+            const Rect box = shot->boundingBox();
+            for (const Rect& walker : walkerBoxes_)
+                hits += box.intersectsRect(walker);
+        }
         hits_ += hits;
     }
     void makeMonster(float) { ++monsterTicks_; }
@@ -175,6 +181,7 @@ private:
     int monsterTicks_ = 0, heartbeats_ = 0;
     Label *coins_ = nullptr, *score_ = nullptr, *kills_ = nullptr, *clock_ = nullptr;
     std::vector<Sprite*> walkers_;
+    std::vector<Rect> walkerBoxes_;
     std::vector<Sprite*> shots_;
     std::vector<ParticleSystem*> bursts_;
 };

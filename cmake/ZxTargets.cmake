@@ -3,7 +3,12 @@
 # Our own code builds with every warning as an error; third-party headers are
 # included as system headers by their imported targets, so they stay quiet.
 function(zx_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wshadow=local -Wnon-virtual-dtor)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wnon-virtual-dtor)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wshadow=local)
+  else()
+    target_compile_options(${target} PRIVATE -Wshadow-uncaptured-local)
+  endif()
 endfunction()
 
 # zx_test(NAME name LABEL area SOURCES ... [LIBS ...] [ENV VAR=value ...] [RESOURCES])

@@ -132,6 +132,19 @@ constexpr OptionSpec kOptions[] = {
      setFlag<&Options::summary>},
     {"log", '\0', "FILE", "write the log to FILE as well as to the standard error",
      setName<&Options::logFile>},
+    {"start-stage", '\0', "N",
+     "start in a run of stage N (1 to 10) instead of the first scene (tests, benchmarks)",
+     [](Options& o, const std::string& v) -> Result {
+         double stage = 0;
+         if (Result error = decimalIn(v, 1, 10, "1 to 10", stage))
+             return error;
+         if (stage != std::floor(stage))
+             return quoted(v) + " is not a stage number";
+         o.startStage = static_cast<int>(stage);
+         return std::nullopt;
+     }},
+    {"hard-core", '\0', nullptr, "with --start-stage: play the run in hard-core mode",
+     setFlag<&Options::hardCore>},
     {"bot", '\0', nullptr, "let the autoplay player play (not built yet)", setFlag<&Options::bot>},
     {"help", 'h', nullptr, "show this help and exit", setFlag<&Options::help>},
     {"version", '\0', nullptr, "show the version and exit", setFlag<&Options::version>},
@@ -209,6 +222,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             return parsed;
         }
     }
+    if (parsed.options.hardCore && !parsed.options.startStage)
+        parsed.error = "--hard-core needs --start-stage";
     return parsed;
 }
 

@@ -28,6 +28,10 @@ struct Options {
     bool summary = false;
     std::string logFile;
     bool bot = false;
+    // A test and benchmark start: this stage's run instead of the first
+    // scene, in hard-core mode when asked.
+    std::optional<int> startStage;
+    bool hardCore = false;
     bool help = false;
     bool version = false;
 };

@@ -29,6 +29,9 @@
 #include "engine/sdl/HeadlessRunner.h"
 #include "engine/sdl/SdlRunner.h"
 #include "game/app/GameApp.h"
+#include "game/play/Game.h"
+#include "game/progression/MoneyManager.h"
+#include "game/progression/StageManager.h"
 #include "game/services/GameHelper.h"
 #include "host/UnreachableHost.h"
 #include "host/desktop/DesktopHost.h"
@@ -128,6 +131,24 @@ struct Session {
     }
 };
 
+// --start-stage: the launch ran the first scene; a run of the stage takes
+// its place before the first frame is drawn.
+bool startRun(const Options& options) {
+    if (!options.startStage)
+        return true;
+    game::StageManager::CreateInstance()->GetStageData().nSelectStage = *options.startStage;
+    if (options.hardCore)
+        game::MoneyManager::CreateInstance()->GetMoneyData().nCash = 5000;
+    Scene* run = game::Game::scene();
+    if (!run) {
+        complain("the play scene could not be made (see the log above)");
+        return false;
+    }
+    Director::getInstance()->replaceScene(run);
+    Director::getInstance()->mainLoop(0);
+    return true;
+}
+
 int runHeadless(Session& session) {
     const Options& options = session.options;
     HeadlessRunner::Options headless;
@@ -138,6 +159,8 @@ int runHeadless(Session& session) {
         complain("the game did not start (see the log above)");
         return 1;
     }
+    if (!startRun(options))
+        return 1;
     // The game sets its own frame interval at launch; the virtual clock's
     // frame rate is ours to choose.
     Director::getInstance()->setAnimationInterval(1.0 / options.fps);
@@ -216,6 +239,8 @@ int runWindow(Session& session) {
         complain("the game did not start (see the log above)");
         return 1;
     }
+    if (!startRun(options))
+        return 1;
     RunTarget target([&runner] { runner.enterBackground(); },
                      [&runner] { runner.enterForeground(); });
     for (;;) {

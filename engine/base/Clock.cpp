@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <limits>
 
 namespace zx {
 namespace {
@@ -22,7 +23,17 @@ double Clock::now() {
 }
 
 std::int64_t Clock::nowSeconds() {
-    return static_cast<std::int64_t>(std::floor(now()));
+    // A virtual clock can be set to anything: saturate rather than convert a
+    // value beyond 64 bits (undefined).
+    constexpr double kLimit = 9223372036854775807.0; // 2^63
+    const double seconds = std::floor(now());
+    if (std::isnan(seconds))
+        return 0;
+    if (seconds >= kLimit)
+        return std::numeric_limits<std::int64_t>::max();
+    if (seconds < -kLimit)
+        return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(seconds);
 }
 
 bool Clock::isVirtual() {

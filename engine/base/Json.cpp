@@ -78,6 +78,19 @@ cJSON* toJson(const Ref* value, int depth, std::string_view where) {
     return nullptr;
 }
 
+// A number the text writes beyond the range of a double ("1e999") reads as
+// an infinity; no such value is ever written, so a text holding one is not
+// one of ours and is refused whole rather than read as some other number.
+bool allFinite(const cJSON* item) {
+    for (; item; item = item->next) {
+        if (cJSON_IsNumber(item) && !std::isfinite(item->valuedouble))
+            return false;
+        if (item->child && !allFinite(item->child))
+            return false;
+    }
+    return true;
+}
+
 Ref* fromJson(const cJSON* item);
 
 Dictionary* objectFromJson(const cJSON* object) {
@@ -161,6 +174,10 @@ Dictionary* Json::dictionaryFromString(std::string_view text) {
     }
     if (!cJSON_IsObject(root.get())) {
         ZX_LOGE("Json: the text is valid JSON but not an object");
+        return nullptr;
+    }
+    if (!allFinite(root.get())) {
+        ZX_LOGE("Json: the text holds a number out of range");
         return nullptr;
     }
     return objectFromJson(root.get());

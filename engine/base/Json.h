@@ -21,7 +21,8 @@ class Dictionary;
 // A value the converter cannot represent (another kind of object, NaN or an
 // infinity) is skipped with a log line; the rest is written.
 //
-// Reading: the text must be exactly one JSON object (trailing garbage fails).
+// Reading: the text must be exactly one JSON object (trailing garbage fails)
+// whose numbers are all within the range of a double ("1e999" fails).
 // Keys are case-sensitive; of duplicate keys the first wins, as in cJSON's own
 // look-up. A number becomes a Number with its double and its integer part
 // (truncated toward zero, saturated at INT_MIN/INT_MAX); arrays become Arrays,

@@ -120,8 +120,9 @@ const std::vector<std::string>& FontCache::fallbackFiles() {
 FontFace* FontCache::face(const std::string& file, int pixelSize, int outline) {
     if (file.empty() || pixelSize <= 0 || outline < 0 || !ensureTtf())
         return nullptr;
-    if (auto it = faces_.find(std::make_tuple(std::string_view(file), pixelSize, outline));
-        it != faces_.end())
+    // A look-up by reference (no copy of the name); clang's library refuses a
+    // string_view against the stored string here.
+    if (auto it = faces_.find(std::forward_as_tuple(file, pixelSize, outline)); it != faces_.end())
         return it->second.get();
     // A failure is remembered as a null entry, so it is logged once.
     std::unique_ptr<FontFace>& entry = faces_[std::make_tuple(file, pixelSize, outline)];

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <numbers>
 
@@ -39,7 +40,8 @@ public:
     }
 
     // A number: <real>, <integer>, <true/>, <false/>, or a <string> that holds
-    // one. Anything else reads as 0 with a log line.
+    // one. Anything else, and a number no float can hold, reads as 0 with a
+    // log line.
     float number(const std::string& key) const {
         auto it = values_.find(key);
         if (it == values_.end())
@@ -56,7 +58,8 @@ public:
             const double d = std::strtod(text, &end);
             while (end && (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r'))
                 ++end;
-            if (end != text && end && *end == '\0' && std::isfinite(d))
+            if (end != text && end && *end == '\0' && std::isfinite(d) &&
+                std::fabs(d) <= std::numeric_limits<float>::max())
                 return static_cast<float>(d);
         }
         ZX_LOGW("ParticleSystem: %s: key \"%s\" is not a number; reading 0", file_.c_str(),
@@ -114,11 +117,89 @@ ParticleSystem* ParticleSystem::createWithTotalParticles(unsigned numberOfPartic
     return autoreleased(new ParticleSystem(std::min(numberOfParticles, kMaxParticles)));
 }
 
+namespace {
+
+// Systems already loaded, by the file's name and where resources are looked
+// for: a game makes the same few bursts many times a second (a spark on every
+// bullet), and finding, reading and parsing the file each time costs tens of
+// microseconds. Resource files do not change while the game runs; a new
+// resource root or search path (a test's own folder) loads afresh.
+std::map<std::string, RefPtr<ParticleSystem>>& loadedSystems() {
+    // Never destroyed: its textures must not outlive the engine's texture
+    // bookkeeping at exit.
+    static auto* loaded = new std::map<std::string, RefPtr<ParticleSystem>>();
+    return *loaded;
+}
+
+std::string loadedKey(const std::string& plistFile) {
+    const FileUtils* files = FileUtils::getInstance();
+    std::string key = files->getResourceRoot();
+    for (const std::string& folder : files->getSearchPaths())
+        key += '\n' + folder;
+    return key + '\n' + plistFile;
+}
+
+} // namespace
+
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
+    const std::string key = loadedKey(plistFile);
+    if (auto it = loadedSystems().find(key); it != loadedSystems().end()) {
+        RefPtr<ParticleSystem> system = new ParticleSystem(0);
+        system->copySettings(*it->second);
+        return autoreleased(system.get());
+    }
     RefPtr<ParticleSystem> system = new ParticleSystem(0);
     if (!system->initWithFile(plistFile))
         return nullptr;
+    RefPtr<ParticleSystem> settings = new ParticleSystem(0);
+    settings->copySettings(*system);
+    settings->unscheduleUpdate();
+    loadedSystems()[key] = settings;
     return autoreleased(system.get());
+}
+
+void ParticleSystem::copySettings(const ParticleSystem& from) {
+    totalParticles_ = from.totalParticles_;
+    particles_.reserve(std::min(totalParticles_, 4096u));
+    emissionRate_ = from.emissionRate_;
+    duration_ = from.duration_;
+    life_ = from.life_;
+    lifeVar_ = from.lifeVar_;
+    mode_ = from.mode_;
+    positionType_ = from.positionType_;
+    angle_ = from.angle_;
+    angleVar_ = from.angleVar_;
+    sourcePosition_ = from.sourcePosition_;
+    posVar_ = from.posVar_;
+    startColor_ = from.startColor_;
+    startColorVar_ = from.startColorVar_;
+    endColor_ = from.endColor_;
+    endColorVar_ = from.endColorVar_;
+    startSize_ = from.startSize_;
+    startSizeVar_ = from.startSizeVar_;
+    endSize_ = from.endSize_;
+    endSizeVar_ = from.endSizeVar_;
+    startSpin_ = from.startSpin_;
+    startSpinVar_ = from.startSpinVar_;
+    endSpin_ = from.endSpin_;
+    endSpinVar_ = from.endSpinVar_;
+    gravity_ = from.gravity_;
+    speed_ = from.speed_;
+    speedVar_ = from.speedVar_;
+    radialAccel_ = from.radialAccel_;
+    radialAccelVar_ = from.radialAccelVar_;
+    tangentialAccel_ = from.tangentialAccel_;
+    tangentialAccelVar_ = from.tangentialAccelVar_;
+    startRadius_ = from.startRadius_;
+    startRadiusVar_ = from.startRadiusVar_;
+    endRadius_ = from.endRadius_;
+    endRadiusVar_ = from.endRadiusVar_;
+    rotatePerSecond_ = from.rotatePerSecond_;
+    rotatePerSecondVar_ = from.rotatePerSecondVar_;
+    texture_ = from.texture_;
+    blend_ = from.blend_;
+    setPosition(from.getPosition());
+    setPictureName(from.getPictureName());
 }
 
 bool ParticleSystem::initWithFile(const std::string& plistFile) {
@@ -199,8 +280,7 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
     rotatePerSecond_ = d.number("rotatePerSecond");
     rotatePerSecondVar_ = d.number("rotatePerSecondVariance");
 
-    const int destination = static_cast<int>(d.number("blendFuncDestination"));
-    blend_ = destination == kGlOne ? BlendMode::Additive : BlendMode::Normal;
+    blend_ = d.number("blendFuncDestination") == kGlOne ? BlendMode::Additive : BlendMode::Normal;
     emissionRate_ = static_cast<float>(totalParticles_) / life_;
 
     const std::string textureName = d.text("textureFileName");

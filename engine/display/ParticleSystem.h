@@ -144,6 +144,9 @@ protected:
     bool initWithFile(const std::string& plistFile);
 
 private:
+    // Everything a file sets, from a system loaded from the same file.
+    void copySettings(const ParticleSystem& from);
+
     struct Particle {
         Point pos;
         Point startPos;

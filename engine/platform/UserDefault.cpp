@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "engine/base/Log.h"
+#include "engine/platform/FileOps.h"
 #include "engine/platform/FileUtils.h"
 
 namespace zx {
@@ -218,7 +219,7 @@ using ReadResult = FileUtils::ReadResult;
 
 bool writeAll(int fd, std::string_view data) {
     while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
+        const ssize_t n = FileOps::current().write(fd, data.data(), data.size());
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -230,11 +231,14 @@ bool writeAll(int fd, std::string_view data) {
 }
 
 bool fsyncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    FileOps& ops = FileOps::current();
+    const int fd = ops.open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (fd < 0)
         return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
+    const bool ok = ops.fsync(fd) == 0;
+    const int syncErrno = errno;
+    ops.close(fd);
+    errno = syncErrno;
     return ok;
 }
 
@@ -301,6 +305,10 @@ void UserDefault::open() {
     }
     if (backup == ReadResult::Read)
         ZX_LOGE("UserDefault: the backup \"%s\" is damaged too (%s)", bak.c_str(), reason);
+    else if (backup == ReadResult::Failed)
+        ZX_LOGE("UserDefault: cannot read the backup \"%s\": %s", bak.c_str(),
+                std::strerror(errno));
+    backupToSetAside_ = backup != ReadResult::Missing;
     source_ = Source::Empty;
     if (main == ReadResult::Missing && backup == ReadResult::Missing)
         ZX_LOGI("UserDefault: no store in \"%s\" yet, starting empty", folder_.c_str());
@@ -362,6 +370,14 @@ void UserDefault::setDoubleForKey(const std::string& key, double value) {
     change(key, numberText(value));
 }
 
+std::vector<std::string> UserDefault::keys() const {
+    std::vector<std::string> out;
+    out.reserve(entries_.size());
+    for (const auto& entry : entries_)
+        out.push_back(entry.first);
+    return out;
+}
+
 void UserDefault::deleteValueForKey(const std::string& key) {
     if (entries_.erase(key) != 0)
         dirty_ = true;
@@ -379,13 +395,27 @@ void UserDefault::change(const std::string& key, std::string value) {
     dirty_ = true;
 }
 
-std::string UserDefault::freeAsideName() const {
-    const std::string base = path_ + ".damaged";
+std::string UserDefault::freeAsideName(const std::string& path) {
+    const std::string base = path + ".damaged";
     std::string name = base;
     struct stat st;
     for (int n = 1; ::stat(name.c_str(), &st) == 0 && n < 10000; ++n)
         name = base + "-" + std::to_string(n);
     return name;
+}
+
+// Moves an unusable store file out of the way under a name of its own.
+bool UserDefault::setAside(const std::string& path, const char* what) {
+    const std::string aside = freeAsideName(path);
+    if (FileOps::current().rename(path.c_str(), aside.c_str()) != 0) {
+        if (errno == ENOENT)
+            return true; // gone already: nothing left to keep
+        ZX_LOGE("UserDefault: cannot set the unreadable %s \"%s\" aside: %s", what, path.c_str(),
+                std::strerror(errno));
+        return false;
+    }
+    ZX_LOGW("UserDefault: the unreadable %s is kept as \"%s\"", what, aside.c_str());
+    return true;
 }
 
 bool UserDefault::flush() {
@@ -396,18 +426,23 @@ bool UserDefault::flush() {
                 folder_.c_str());
         return false;
     }
+    FileOps& ops = FileOps::current();
     const std::string tmp = path_ + ".tmp";
     const std::string bak = path_ + ".bak";
     const std::string content = serialise(entries_);
 
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd = ops.open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        ZX_LOGE("UserDefault: cannot create \"%s\": %s", tmp.c_str(), std::strerror(errno));
+        ZX_LOGE("UserDefault: cannot create \"%s\": %s; changes kept in memory", tmp.c_str(),
+                std::strerror(errno));
         return false;
     }
-    bool ok = writeAll(fd, content) && ::fsync(fd) == 0;
-    const int writeErrno = errno;
-    ok = ::close(fd) == 0 && ok;
+    bool ok = writeAll(fd, content) && ops.fsync(fd) == 0;
+    int writeErrno = errno;
+    if (ops.close(fd) != 0 && ok) {
+        ok = false;
+        writeErrno = errno;
+    }
     if (!ok) {
         ZX_LOGE("UserDefault: cannot write \"%s\": %s; changes kept in memory", tmp.c_str(),
                 std::strerror(writeErrno));
@@ -415,27 +450,26 @@ bool UserDefault::flush() {
         return false;
     }
 
+    // Never write over what could not be read: it may still be recovered.
     if (mainToSetAside_) {
-        // Never write over what could not be read: it may still be recovered.
-        const std::string aside = freeAsideName();
-        if (::rename(path_.c_str(), aside.c_str()) != 0 && errno != ENOENT) {
-            ZX_LOGE("UserDefault: cannot set the unreadable \"%s\" aside: %s; changes kept in "
-                    "memory",
-                    path_.c_str(), std::strerror(errno));
+        if (!setAside(path_, "store")) {
             ::unlink(tmp.c_str());
             return false;
         }
-        ZX_LOGW("UserDefault: the unreadable store is kept as \"%s\"", aside.c_str());
         mainToSetAside_ = false;
     }
-    if (mainIsGood_) {
-        if (::rename(path_.c_str(), bak.c_str()) == 0)
+    if (backupToSetAside_ && setAside(bak, "backup"))
+        backupToSetAside_ = false;
+    // While a damaged backup could not be moved, nothing is rotated over it:
+    // the new file simply replaces the good main one.
+    if (mainIsGood_ && !backupToSetAside_) {
+        if (ops.rename(path_.c_str(), bak.c_str()) == 0)
             mainIsGood_ = false; // there is no main file until the next rename
         else if (errno != ENOENT)
             ZX_LOGW("UserDefault: cannot keep \"%s\" as the backup: %s", path_.c_str(),
                     std::strerror(errno));
     }
-    if (::rename(tmp.c_str(), path_.c_str()) != 0) {
+    if (ops.rename(tmp.c_str(), path_.c_str()) != 0) {
         ZX_LOGE("UserDefault: cannot replace \"%s\": %s; changes kept in memory", path_.c_str(),
                 std::strerror(errno));
         ::unlink(tmp.c_str());

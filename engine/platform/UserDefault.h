@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace zx {
 
@@ -20,7 +21,11 @@ namespace zx {
 // Opening never fails: a missing, truncated, damaged or garbage main file is
 // logged and the backup is read; if that is no good either the store starts
 // empty. A damaged main file is never rotated into the backup, so the good
-// backup survives until a good file replaces it.
+// backup survives until a good file replaces it. Whatever could not be used,
+// the main file or the backup, is set aside ("<file>.damaged", "-N" added when
+// taken) at the first flush, before anything replaces it.
+//
+// The writes go through FileOps, so tests can fail any call of a flush.
 //
 // File format, version 1 (UTF-8 text, '\n' line ends, no other line breaks):
 //
@@ -70,6 +75,8 @@ public:
     void setDoubleForKey(const std::string& key, double value);
 
     bool hasKey(const std::string& key) const { return entries_.count(key) != 0; }
+    // Every key, sorted.
+    std::vector<std::string> keys() const;
     void deleteValueForKey(const std::string& key);
 
     // Makes every change durable (see above). True when nothing needed writing
@@ -83,8 +90,11 @@ public:
 
 private:
     void open();
-    // "UserDefault.store.damaged", or with "-N" added when that is taken.
-    std::string freeAsideName() const;
+    // path + ".damaged", or with "-N" added when that is taken.
+    static std::string freeAsideName(const std::string& path);
+    // Renames an unusable file to freeAsideName(path); false (logged) when it
+    // exists and cannot be moved.
+    static bool setAside(const std::string& path, const char* what);
     void change(const std::string& key, std::string value);
 
     std::string folder_;
@@ -97,6 +107,9 @@ private:
     // The main file exists but could not be used (damaged, or unreadable): it
     // is set aside under a name of its own before the first flush replaces it.
     bool mainToSetAside_ = false;
+    // The same for a backup that was needed and could not be used: it is set
+    // aside before a good main file is rotated over it.
+    bool backupToSetAside_ = false;
     bool dirty_ = false;
 };
 

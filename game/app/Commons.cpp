@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <type_traits>
 
 #include "engine/base/Clock.h"
@@ -53,9 +54,16 @@ bool skipFieldDigits(const std::string& format, std::size_t& i) {
     return i - start <= kMaxFieldDigits;
 }
 
+// c is one of the characters of set (a NUL byte never is).
+bool isOneOf(char c, std::string_view set) {
+    return c != '\0' && set.find(c) != std::string_view::npos;
+}
+
 // The conversions of format, or nothing when it holds one we never pass to
 // printf (%n, '*', positional arguments, length modifiers, unknown letters,
-// huge widths).
+// huge widths), or one whose flags or precision C leaves undefined for its
+// conversion: '#' is defined only for o, x, X and the floating conversions,
+// '0' not for s and c, and a precision not for c.
 std::optional<std::vector<Conversion>> parseConversions(const std::string& format) {
     std::vector<Conversion> out;
     for (std::size_t i = 0; i < format.size(); ++i) {
@@ -64,11 +72,15 @@ std::optional<std::vector<Conversion>> parseConversions(const std::string& forma
         const std::size_t begin = i++;
         if (i < format.size() && format[i] == '%')
             continue;
-        while (i < format.size() && std::strchr("-+ #0", format[i]))
-            ++i;
+        bool alternate = false, zeroPad = false, precision = false;
+        for (; i < format.size() && isOneOf(format[i], "-+ #0"); ++i) {
+            alternate = alternate || format[i] == '#';
+            zeroPad = zeroPad || format[i] == '0';
+        }
         if (!skipFieldDigits(format, i))
             return std::nullopt;
         if (i < format.size() && format[i] == '.') {
+            precision = true;
             ++i;
             if (!skipFieldDigits(format, i))
                 return std::nullopt;
@@ -77,14 +89,17 @@ std::optional<std::vector<Conversion>> parseConversions(const std::string& forma
             return std::nullopt;
         const char c = format[i];
         char kind = 0;
-        if (std::strchr("diuxXoc", c))
+        if (isOneOf(c, "diuxXoc"))
             kind = 'i';
-        else if (std::strchr("fFeEgG", c))
+        else if (isOneOf(c, "fFeEgG"))
             kind = 'd';
         else if (c == 's')
             kind = 's';
         else
-            return std::nullopt; // %n, %p, '*', '$', 'l', ... never reach printf
+            return std::nullopt; // %n, %p, '*', '$', 'l', a NUL byte... never reach printf
+        if ((alternate && !isOneOf(c, "oxXfFeEgG")) || (zeroPad && isOneOf(c, "sc")) ||
+            (precision && c == 'c'))
+            return std::nullopt;
         out.push_back({begin, i + 1, kind});
     }
     return out;

@@ -34,7 +34,8 @@ public:
     // Every manager, in the order of the record table; safe to run again (the
     // cloud restore does), which reloads every record from the store.
     static void InitMangerAll();
-    // Every record's SaveData, in the order of the record table.
+    // Every record's SaveData, in the order of the record table, as one write
+    // of the store (RecordTable::SaveAll): all of them reach the disk or none.
     static void SaveDataAll();
     // The usage analytics: day, play and social counters with their buckets.
     static void GameLog();

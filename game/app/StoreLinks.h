@@ -13,6 +13,9 @@ struct StoreLinks final {
     static constexpr const char* kOtherTitles = "https://zumbrelix.app/games";
     // Another title of the maker, the one the title scene's nudge shows.
     static constexpr const char* kPromotedTitle = "https://zumbrelix.app/games/undead-nine";
+    // The two other titles of ours that the deck's windows promote.
+    static constexpr const char* kPromotedTitle1 = "https://zumbrelix.app/games/undead-tower";
+    static constexpr const char* kPromotedTitle2 = "https://zumbrelix.app/games/ghost-runner";
     // The download link appended to share texts.
     static constexpr const char* kDownLink = "https://zumbrelix.app/zombie_downlink.php";
 };

@@ -16,6 +16,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/app/Commons.h"
+#include "game/app/Layout.h"
 #include "game/play/GameLogicManager.h"
 #include "game/play/RunRandom.h"
 #include "game/progression/HeroSkillManager.h"
@@ -23,8 +24,10 @@
 #include "game/progression/InvestManager.h"
 #include "game/progression/MoneyManager.h"
 #include "game/progression/StageManager.h"
+#include "game/scenes/StoryLayer.h"
 #include "game/services/GameHelper.h"
 #include "game/services/SocialManager.h"
+#include "game/ui/TopLayer.h"
 
 namespace zx::game {
 namespace {
@@ -161,6 +164,7 @@ bool Game::init() {
     CreateLastHuman();
     MakeHp();
     MakeHeal();
+    PreloadRunPictures();
 
     // 14.
     SocialManager* social = SocialManager::CreateInstance();
@@ -206,15 +210,34 @@ bool Game::IsEventRun() {
 
 // --- overlay layers ------------------------------------------------------------------
 
-void Game::CreateTopLayer() {}
+void Game::CreateTopLayer() {
+    // The top bar's decks are not seen in a run; its heartbeat is what counts.
+    TopLayer* top = TopLayer::create(*this);
+    if (!top)
+        return;
+    top->setAnchorPoint(Point(0, 0));
+    top->setPosition(0, 534);
+    top->setVisible(false);
+    addChild(top, 3);
+    pTopLayer = top;
+    GameHelper::CreateInstance()->pTopLayer = top;
+}
 
-void Game::CreateStoryLayer() {}
+void Game::CreateStoryLayer() {
+    StoryLayer* story = StoryLayer::create(*this);
+    if (!story)
+        return;
+    story->setPosition(0, 0);
+    addChild(story, 11);
+    pStoryLayer = story;
+    GameHelper::CreateInstance()->pStoryLayer = story;
+}
 
 void Game::CreateMainBtnLayer() {}
 
 void Game::CreateStory(const std::string& text, int kind) {
-    (void)text;
-    (void)kind;
+    if (pStoryLayer)
+        pStoryLayer->CreateStory(text, kind);
 }
 
 void Game::CloseMainBtn() {}
@@ -224,12 +247,17 @@ void Game::ReleseBuyBusy() {}
 void Game::ShowCommandWindow() {}
 
 void Game::ShowPopup(const std::string& text) {
-    (void)text;
+    popups_.ShowPopup(text);
 }
 
-void Game::AndroidGamePopup() {}
+void Game::AndroidGamePopup() {
+    popups_.AndroidGamePopup();
+}
 
-void Game::OpenPause() {}
+void Game::OpenPause() {
+    if (pStoryLayer)
+        pStoryLayer->GoPause(0);
+}
 
 void Game::GamePause() {
     OpenPause();
@@ -275,8 +303,8 @@ void Game::CreateBg() {
             MoveBy::create(60, Point(-2 * size.width, 0)), Place::create(Point(size.width, y)))));
         parent->addChild(b, 2);
     };
-    auto animated = [](Sprite* sprite, const std::string& prefix, const std::vector<int>& frames,
-                       float delay) {
+    auto animated = [this](Sprite* sprite, const std::string& prefix,
+                           const std::vector<int>& frames, float delay) {
         std::vector<std::string> pictures;
         for (int n : frames)
             pictures.push_back(prefix + std::to_string(n) + ".png");
@@ -382,6 +410,7 @@ void Game::CoinCounter() {
     Sprite* coinBar = bar("Wt_GoldBar.png", 3);
     icon(coinBar, "Money_pocket.png", 3, 0.6f);
     pCoinLabel = label(coinBar, Commons::FormatWithCommas(money.nCoin), font2, 23, {0, 0, 0});
+    FitCounterLabel(*pCoinLabel, *coinBar, 25);
 
     Sprite* killBar =
         bar("Wt_Zombie_Bar.png", coinBar->getPositionX() + coinBar->getContentSize().width + 2);
@@ -394,12 +423,14 @@ void Game::CoinCounter() {
     } else {
         pScoreLabel =
             label(killBar, Commons::DoubleToString(pLogic->dScore), font2, 18, {0, 20, 0});
+        FitCounterLabel(*pScoreLabel, *killBar, 25);
     }
 
     Sprite* keyBar = bar("Wt_Key_Bar.png", 0);
     keyBar->setPositionX(kScreenWidth - keyBar->getContentSize().width - 3);
     icon(keyBar, "Key.png", 7, 0.6f);
     pKeyLabel = label(keyBar, Commons::IntToString(money.nKey), font2, 18, {0, 0, 20});
+    FitCounterLabel(*pKeyLabel, *keyBar, 25);
 
     pWaveLabel = Commons::CreateLabel("WAVE " + Commons::IntToString(nWave), font2, 45);
     pWaveLabel->setAnchorPoint(Point(0, 0));
@@ -434,6 +465,8 @@ void Game::UpdateCounter() {
 
 void Game::RunCounterText(Label* label, const std::string& text) {
     label->setString(text);
+    if (const Node* bar = label->getParent())
+        FitCounterLabel(*label, *bar, 25);
 }
 
 // --- timers and the ramp ---------------------------------------------------------------
@@ -549,14 +582,18 @@ void Game::GameResumeAll() {
 void Game::keyBackClicked() {
     GameHelper* helper = GameHelper::CreateInstance();
     if (helper->bPauseOpen) {
+        if (pStoryLayer)
+            pStoryLayer->PauseRight(nullptr);
         return;
     }
     if (helper->bPopupOpen) {
-        if (bStopWatchOpen) {
+        if (pStoryLayer && pStoryLayer->StoryPopupShow()) {
+            pStoryLayer->GameBack();
+        } else if (bStopWatchOpen) {
             removeChildByTag(kTagStopWatchPopup);
             bStopWatchOpen = false;
         } else {
-            removeChildByTag(kTagPopup);
+            popups_.CloseFromBackKey();
         }
         helper->bPopupOpen = false;
         return;
@@ -607,6 +644,20 @@ Sprite* Game::MakeSprite(const std::string& picture) {
     Sprite* sprite = Commons::CreateSprite(picture);
     sprite->setAnchorPoint(Point(0, 0));
     return sprite;
+}
+
+Animation* Game::CachedAnimation(const std::vector<std::string>& pictures, float delay) {
+    std::string key = std::to_string(delay);
+    for (const std::string& picture : pictures)
+        key += "|" + picture;
+    RefPtr<Animation>& animation = animations_[key];
+    if (!animation) {
+        animation = Animation::create();
+        for (const std::string& picture : pictures)
+            animation->addSpriteFrameWithFileName(picture);
+        animation->setDelayPerUnit(delay);
+    }
+    return animation.get();
 }
 
 ActionInterval* Game::Frames(const std::vector<std::string>& pictures, float delay, bool forever) {

@@ -1,14 +1,17 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/scene/Layer.h"
 #include "game/scenes/ParentScene.h"
+#include "game/scenes/SystemPopups.h"
 
 namespace zx {
 class ActionInterval;
+class Animation;
 class FiniteTimeAction;
 class Label;
 class Scene;
@@ -19,6 +22,8 @@ class Touch;
 namespace zx::game {
 
 class GameLogicManager;
+class StoryLayer;
+class TopLayer;
 class StoryLayer;
 class TopLayer;
 
@@ -329,9 +334,10 @@ private:
     // --- building blocks ---------------------------------------------------------
     // A picture anchored at its lower-left corner (the play scene's default).
     static Sprite* MakeSprite(const std::string& picture);
-    // A frame animation of the named pictures, forever or once.
-    static ActionInterval* Frames(const std::vector<std::string>& pictures, float delay,
-                                  bool forever);
+    // A frame animation of the named pictures, forever or once. Walkers of
+    // one kind share one animation, made the first time it is asked for.
+    ActionInterval* Frames(const std::vector<std::string>& pictures, float delay, bool forever);
+    Animation* CachedAnimation(const std::vector<std::string>& pictures, float delay);
     // Moves by (dx, 0) and back, forever.
     static ActionInterval* Sway(float dx, float dy, float duration);
     // Fade out, fade in, wait: the blink of the magic circle and the bar.
@@ -370,8 +376,8 @@ private:
     // A spinning bean (worth coins when shot down).
     static Sprite* MakeBean(Point at);
     // Replaces an enemy's frame animation (action tag 40).
-    static void SetEnemyFrames(Node* enemy, const std::string& prefix, std::vector<int> frames,
-                               float delay, bool forever);
+    void SetEnemyFrames(Node* enemy, const std::string& prefix, std::vector<int> frames,
+                        float delay, bool forever);
     static std::string ArcherPrefix(Node* archer);
     static std::string ThrowerPrefix();
     // A walker winds up (frames 4 and 5) and throws something that can be
@@ -398,6 +404,9 @@ private:
                                            float& tail);
     void RemoveFrom(NodeList& list, Node* node);
     void ClearMemory();
+
+    // The message popup and the game-service menu, shared with the title.
+    SystemPopups popups_{*this, *this, false};
 
     // --- skill helpers (GameSkills.cpp) ----------------------------------------------
     // What a per-enemy skill aims at: every node of arZombie in order, then the
@@ -462,8 +471,21 @@ private:
     double shownCoin_ = -1;
     double shownScore_ = -1;
     int shownKey_ = -1;
+    // The hit-point bar (the layer's child tagged 1100), kept so a blow does
+    // not search a field of hundreds of children for it.
+    RefPtr<Sprite> hpBar_;
+    // Pictures every run keeps making (coins, keys, shots, puffs): held for
+    // the run so that the engine's purge after a key bubble does not drop
+    // them only for the next kill to load them from disk again.
+    std::vector<RefPtr<Ref>> runPictures_;
+    // Loads, when the run is set up, every picture the run can show: the
+    // enemies of the stage, the guests of the other stages, dogs and bosses,
+    // so no frame of play stops to read a picture from disk.
+    void PreloadRunPictures();
     // The double-coin badge, made once on the third rush.
     RefPtr<Sprite> goldDouble_;
+    // The frame animations of this run, by their pictures and delay.
+    std::unordered_map<std::string, RefPtr<Animation>> animations_;
     // Scratch of the per-frame hit test (kept to avoid an allocation a frame).
     std::vector<Node*> removals_;
     std::vector<Rect> zombieBoxes_;

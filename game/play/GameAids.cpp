@@ -37,7 +37,7 @@ void Game::HpHeal(int amount) {
     InvestManager* invest = InvestManager::CreateInstance();
     const int result =
         invest->ChangeHp(static_cast<float>(amount) + static_cast<float>(WeaponNumber()));
-    Node* holder = getChildByTag(kTagHpBar);
+    Node* holder = hpBar_.get();
     Node* bar = holder ? holder->getChildByTag(kTagHpFill) : nullptr;
     auto glow = [] {
         return Sequence::create(TintTo::create(0.2f, 150, 255, 150),

@@ -51,8 +51,7 @@ void Game::GoBackMain() {
     const bool event = IsEventRun();
     StageManager* stages = StageManager::CreateInstance();
     const int stage = SelectedStage();
-    const double kills = std::floor(pLogic->dScore);
-    pLogic->bNewRecord = !event && stages->SetStageRecord(stage, kills);
+    pLogic->bNewRecord = !event && stages->SetStageRecord(stage, pLogic->GetScore());
     HeroSkillManager::CreateInstance()->bSkillRunning = false;
     if (!event)
         SocialManager::CreateInstance()->RecordScore(Commons::DoubleToString(pLogic->dScore),

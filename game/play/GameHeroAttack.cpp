@@ -144,7 +144,8 @@ void Game::CreateLastGun() {
 // --- the hit-point bar -----------------------------------------------------------------------
 
 void Game::MakeHp() {
-    removeChildByTag(kTagHpBar);
+    if (hpBar_)
+        hpBar_->removeFromParent();
     InvestManager* invest = InvestManager::CreateInstance();
     invest->InitHP();
     const std::string n = Commons::IntToString(InvestNumber());
@@ -155,6 +156,7 @@ void Game::MakeHp() {
     holder->setOpacity(0);
     holder->setVisible(false);
     addChild(holder, 9);
+    hpBar_ = holder;
     const float h = holder->getContentSize().height;
     Sprite* frame = MakeSprite("Hp_Max" + n + ".png");
     frame->setPosition(1, h / 2 - frame->getContentSize().height / 2);
@@ -337,7 +339,7 @@ void Game::TakeDamage(float damage) {
     PlaySound("safe_puck.mp3");
     InvestManager* invest = InvestManager::CreateInstance();
     const int result = invest->ChangeHp(-damage);
-    Node* holder = getChildByTag(kTagHpBar);
+    Node* holder = hpBar_.get();
     Node* bar = holder ? holder->getChildByTag(kTagHpFill) : nullptr;
     if (result == 0 && holder)
         holder->setVisible(true);

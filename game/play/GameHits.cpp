@@ -469,6 +469,9 @@ void Game::ObjctMoveFinished(Node* node) {
     case kTagQuiet:
         break;
     case kTagCoin: {
+        // A reward is paid once, when it leaves the field.
+        if (node->getParent() != this)
+            break;
         node->removeFromParent();
         const int value = HeroWeaponManager::CreateInstance()->GetWeaponEffect(WeaponNumber());
         MoneyManager::CreateInstance()->GetMoneyData().nCoin += value;
@@ -477,6 +480,8 @@ void Game::ObjctMoveFinished(Node* node) {
         break;
     }
     case kTagKeyBubble: {
+        if (node->getParent() != this)
+            break;
         node->removeFromParent();
         MoneyData& money = MoneyManager::CreateInstance()->GetMoneyData();
         money.nKey = SaturatingAdd(money.nKey, 1);

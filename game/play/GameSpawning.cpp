@@ -12,9 +12,11 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/display/Label.h"
 #include "engine/display/Sprite.h"
+#include "engine/display/TextureCache.h"
 #include "game/app/Commons.h"
 #include "game/play/GameLogicManager.h"
 #include "game/play/RunRandom.h"
+#include "game/progression/HeroWeaponManager.h"
 #include "game/progression/StageManager.h"
 #include "game/services/GameHelper.h"
 
@@ -52,7 +54,36 @@ std::string BossPicture(int stage, int kind, int frame) {
     return "S" + Digit(stage) + "_Big_jombie0" + Digit(kind) + "_" + Digit(frame) + ".png";
 }
 
+// A walk of rate 1 is an even walk: no easing to compute.
+// The walk frames of a regular zombie: 1, 2, 3, 2.
+std::vector<std::string> WalkerFrames(int stage, int kind) {
+    return {ZombiePicture(stage, kind, 1), ZombiePicture(stage, kind, 2),
+            ZombiePicture(stage, kind, 3), ZombiePicture(stage, kind, 2)};
+}
+
+std::vector<std::string> BossFrames(int stage, int kind) {
+    if (stage == 7)
+        return {BossPicture(7, kind, 1), BossPicture(7, kind, 2)};
+    return {BossPicture(stage, kind, 1), BossPicture(stage, kind, 2), BossPicture(stage, kind, 3),
+            BossPicture(stage, kind, 2)};
+}
+
+std::vector<std::string> DogFrames(int kind) {
+    const std::string prefix = "Jombie_Dog0" + Digit(kind) + "_";
+    std::vector<std::string> frames = {prefix + "1.png", prefix + "2.png"};
+    if (kind >= 3)
+        frames.push_back(prefix + "3.png");
+    return frames;
+}
+
+// The kinds of regular zombie a stage can show.
+int KindsOfStage(int stage) {
+    return stage == 6 ? 1 : stage == 7 ? 2 : stage == 8 ? 8 : 4;
+}
+
 ActionInterval* EaseOutMove(float duration, Point to, float rate = 1) {
+    if (rate == 1)
+        return MoveTo::create(duration, to);
     return EaseOut::create(MoveTo::create(duration, to), rate);
 }
 
@@ -321,10 +352,8 @@ void Game::StartZombieWalk(Sprite* zombie, bool fromLeft, bool guest, int kind) 
             off(tf + 3);
         } else {
             to(fromLeft ? 30 : 160, static_cast<float>(t / 2) + 1);
-            walk.push_back(
-                EaseOut::create(MoveBy::create(static_cast<float>(t / 3) + 0.5f,
-                                               Point(side * (fromLeft ? 50.0f : 40.0f), 0)),
-                                1));
+            walk.push_back(MoveBy::create(static_cast<float>(t / 3) + 0.5f,
+                                          Point(side * (fromLeft ? 50.0f : 40.0f), 0)));
             if (fromLeft)
                 walk.push_back(EaseInMove(0.5f, {70, y}, 3));
             else
@@ -462,17 +491,14 @@ void Game::MakePlants(int lane) {
 void Game::MakeDog() {
     const int kind = Commons::GetRandom(false, 4);
     const int lane = Commons::GetRandom(false, 3);
-    const std::string prefix = "Jombie_Dog0" + Digit(kind) + "_";
-    Sprite* dog = MakeSprite(prefix + "1.png");
+    const std::vector<std::string> frames = DogFrames(kind);
+    Sprite* dog = MakeSprite(frames.front());
     const bool fromLeft = EnterFromLeft(lane);
     const float w = dog->getContentSize().width;
     const float y = LaneY(lane);
     dog->setPosition(fromLeft ? -w : kScreenWidth + w, y);
     // Dog pictures face right.
     dog->setFlipX(!fromLeft);
-    std::vector<std::string> frames = {prefix + "1.png", prefix + "2.png"};
-    if (kind >= 3)
-        frames.push_back(prefix + "3.png");
     ActionInterval* run = Frames(frames, 0.2f, true);
     run->setTag(kActionFrames);
     dog->runAction(run);
@@ -505,9 +531,7 @@ void Game::CreateBoss() {
     pBoss->setFlipX(fromLeft);
     pBoss->setTag(kTagBoss);
     addChild(pBoss, 3);
-    ActionInterval* frames = Frames({BossPicture(stage, kind, 1), BossPicture(stage, kind, 2),
-                                     BossPicture(stage, kind, 3), BossPicture(stage, kind, 2)},
-                                    0.2f, true);
+    ActionInterval* frames = Frames(BossFrames(stage, kind), 0.2f, true);
     frames->setTag(kActionFrames);
     pBoss->runAction(frames);
 
@@ -557,6 +581,43 @@ void Game::MakePlantsBoss() {
     const float every = nWave < 3 ? 3.0f : nWave < 5 ? 2.0f : 1.0f;
     schedule(&Game::ThrowBossBean, every);
     ZombieSound();
+}
+
+// --- set-up ----------------------------------------------------------------------------------
+
+void Game::PreloadRunPictures() {
+    const int stage = SelectedStage();
+    if (stage == 7) {
+        for (int kind = 1; kind <= 2; ++kind)
+            CachedAnimation({ZombiePicture(7, kind, 1), ZombiePicture(7, kind, 2)}, 0.3f);
+    } else {
+        for (int kind = 1; kind <= KindsOfStage(stage); ++kind)
+            CachedAnimation(WalkerFrames(stage, kind), 0.2f);
+    }
+    if (stage != 8)
+        for (int kind = 1; kind <= 2; ++kind)
+            CachedAnimation(BossFrames(stage, kind), 0.2f);
+    for (int kind = 1; kind <= 4; ++kind)
+        CachedAnimation(DogFrames(kind), 0.2f);
+    // Guests: every other stage but 7, once a player has runs behind them.
+    if (GameHelper::CreateInstance()->GetGameHelperData().nGameCount > 1) {
+        const int count =
+            static_cast<int>(StageManager::CreateInstance()->GetStageData().arStageList->count());
+        for (int g = 1; g < count; ++g)
+            if (g != stage && g != 7)
+                for (int kind = 1; kind <= KindsOfStage(g); ++kind)
+                    CachedAnimation(WalkerFrames(g, kind), 0.2f);
+    }
+    const int value = HeroWeaponManager::CreateInstance()->GetWeaponEffect(WeaponNumber());
+    const std::string missile = "misile" + Digit(WeaponNumber() + 1);
+    for (const std::string& picture :
+         {"coin_" + Digit(value) + ".png", std::string("Key_Bubble.png"), std::string("bullet.png"),
+          missile + "_1.png", missile + "_2.png", std::string("destroy_ani1.png"),
+          std::string("destroy_ani2.png"), std::string("Bean.png"), std::string("Bean2.png"),
+          std::string("Bow.png"), std::string("Snowball.png"), std::string("Sand_1.png"),
+          std::string("Sand_2.png")})
+        if (Texture2D* texture = TextureCache::getInstance()->addImage(picture))
+            runPictures_.emplace_back(texture);
 }
 
 // --- sounds ---------------------------------------------------------------------------------

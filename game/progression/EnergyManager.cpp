@@ -78,10 +78,11 @@ int EnergyManager::AdjustEnergy() {
         d.nAdjustDelayTime = ClampToInt(std::min(-elapsed, fullCharge));
         return ClampToInt(elapsed);
     }
-    if (elapsed == 0) {
-        d.nNowTimeSec = 0;
-        return 0;
-    }
+    // No time away (a return within the same second: a notification shade, a
+    // quick switch of apps) counts as zero seconds of the normal step below,
+    // which keeps what the last save had counted towards the next unit.
+    // Clearing the counter here, as the first version of this rule did, threw
+    // that away while a return one second later kept it.
     if (d.nNowEnergy >= d.nEnergyMAX) {
         d.nNowTimeSec = 0;
         return ClampToInt(elapsed);

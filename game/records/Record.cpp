@@ -2,6 +2,7 @@
 
 #include "engine/base/Clock.h"
 #include "engine/base/Json.h"
+#include "engine/base/Log.h"
 #include "engine/platform/MessageBox.h"
 #include "game/app/Commons.h"
 #include "game/records/GameData.h"
@@ -52,6 +53,11 @@ void Record::SetData(const std::string& text, bool force) {
         // Not a JSON object: nothing to adopt; the record stays as it is.
         return;
     }
+    if (!Fits(*incoming)) {
+        ZX_LOGE("SetData: \"%s\" holds a number out of range for its field; nothing changes",
+                key_.c_str());
+        return;
+    }
     const int theirs = Commons::GetIntFromDictionary(kTimeFlag, incoming.get());
     const int ours = Commons::GetIntFromDictionary(kTimeFlag, dict_.get());
     if (!force && theirs <= ours)
@@ -59,6 +65,13 @@ void Record::SetData(const std::string& text, bool force) {
     dict_->removeAllObjects();
     dict_ = incoming;
     DicToData();
+}
+
+bool Record::Fits(const Dictionary& dict) {
+    // Check mode only reads the dictionary.
+    RecordFields checker(RecordFields::Mode::Check, const_cast<Dictionary*>(&dict), key_);
+    Fields(checker);
+    return checker.fits() && RecordFields::FitsInt(dict, kTimeFlag);
 }
 
 void Record::ClearData() {

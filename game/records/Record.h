@@ -65,6 +65,11 @@ public:
     // "TIME_FLAG" and the energy stamps, and what they are compared with.
     static int NowSeconds();
 
+    // A dictionary from outside (a restored text) that every field can take:
+    // no number beyond an integer field's range ("TIME_FLAG" included). SetData
+    // refuses a text that does not fit.
+    bool Fits(const Dictionary& dict);
+
     const std::string& GetKey() const { return key_; }
     // Null until LoadData.
     Dictionary* GetDictionary() const { return dict_.get(); }

@@ -1,10 +1,22 @@
 #include "game/records/RecordFields.h"
 
+#include <climits>
+#include <cmath>
+
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
 #include "game/app/Commons.h"
 
 namespace zx::game {
+
+bool RecordFields::FitsInt(const Dictionary& dict, const char* key) {
+    const Number* n = dict.objectForKey<Number>(key);
+    if (!n)
+        return true;
+    const double d = n->doubleValue();
+    return std::isfinite(d) && d > static_cast<double>(INT_MIN) - 1.0 &&
+           d < static_cast<double>(INT_MAX) + 1.0;
+}
 
 // Defaults go into the dictionary only: the fields are read from it next, as
 // for any loaded record.
@@ -18,6 +30,9 @@ void RecordFields::Int(const char* key, int& field, int defaultValue) {
         break;
     case Mode::Write:
         Commons::SetIntForDictionary(key, field, dict_);
+        break;
+    case Mode::Check:
+        fits_ = fits_ && FitsInt(*dict_, key);
         break;
     }
 }
@@ -33,6 +48,8 @@ void RecordFields::Double(const char* key, double& field, double defaultValue) {
     case Mode::Write:
         Commons::SetDoubleForDictionary(key, field, dict_);
         break;
+    case Mode::Check:
+        break;
     }
 }
 
@@ -46,6 +63,8 @@ void RecordFields::Bool(const char* key, bool& field, bool defaultValue) {
         break;
     case Mode::Write:
         Commons::SetBoolForDictionary(key, field, dict_);
+        break;
+    case Mode::Check:
         break;
     }
 }
@@ -61,6 +80,8 @@ void RecordFields::Text(const char* key, std::string& field, const std::string& 
     case Mode::Write:
         Commons::SetStringForDictionary(key, field, dict_);
         break;
+    case Mode::Check:
+        break;
     }
 }
 
@@ -74,6 +95,19 @@ void RecordFields::ListOf(const char* key, RefPtr<Array>& list, const Kind& kind
         break;
     case Mode::Write:
         Commons::SetArrayForDictionary(key, ItemsToArrayOf(list.get(), kind), dict_);
+        break;
+    case Mode::Check:
+        if (const Array* array = Commons::GetArrayFromDictionary(key, dict_)) {
+            for (Ref* element : *array) {
+                auto* d = dynamic_cast<Dictionary*>(element);
+                if (!d)
+                    continue; // skipped when read
+                RefPtr<Ref> item = kind.create();
+                ItemFields fields(Mode::Check, d, owner_);
+                kind.walk(*item, fields);
+                fits_ = fits_ && fields.fields_.fits_;
+            }
+        }
         break;
     }
 }

@@ -13,15 +13,22 @@ namespace zx::game {
 
 class ItemFields;
 
-// Walks a record's saved fields once, for one of three jobs: fill the
-// defaults into a new dictionary, read the fields from a dictionary, or write
-// them into it. A record lists each field exactly once (key, member, default)
-// in its Fields() function, so the three jobs can never disagree about a key.
-// Keys are written in the order they are listed, which is the order of a
-// new record's stored text.
+// Walks a record's saved fields once, for one of four jobs: fill the
+// defaults into a new dictionary, read the fields from a dictionary, write
+// them into it, or check that a dictionary from outside holds nothing a field
+// cannot take (a number beyond an integer field's range, in the record or in
+// an item of its lists). A record lists each field exactly once (key, member,
+// default) in its Fields() function, so the jobs can never disagree about a
+// key. Keys are written in the order they are listed, which is the order of
+// a new record's stored text.
 class RecordFields final {
 public:
-    enum class Mode { Defaults, Read, Write };
+    enum class Mode { Defaults, Read, Write, Check };
+
+    // A number an integer field can take: finite, and within the 32-bit
+    // range once truncated toward zero (a missing key or another kind of
+    // value reads as the fallback, and fits).
+    static bool FitsInt(const Dictionary& dict, const char* key);
 
     // owner names the record in log lines.
     RecordFields(Mode mode, Dictionary* dict, const std::string& owner)
@@ -31,6 +38,9 @@ public:
     void Double(const char* key, double& field, double defaultValue);
     void Bool(const char* key, bool& field, bool defaultValue);
     void Text(const char* key, std::string& field, const std::string& defaultValue);
+
+    // Check mode: false once a field was found that cannot take its value.
+    bool fits() const { return fits_; }
 
     // A list stored as an array of objects, one per item, in list order; the
     // default is an empty list. Item lists the keys of its object once, in
@@ -81,6 +91,7 @@ private:
     Mode mode_;
     Dictionary* dict_;
     const std::string& owner_;
+    bool fits_ = true;
 };
 
 // The saved fields of one list element, read from or written into its

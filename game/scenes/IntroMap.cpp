@@ -188,6 +188,8 @@ Node* Intro::MakeStageCard(const StageItem& stage, bool last) {
                 CentreOn(*cover, *lock, {0, -25});
                 Label* price = Commons::CreateLabel(Commons::IntToString(stage.nKeyPrice),
                                                     Font("font_name2"), 14);
+                // Dark, on the light plate under the lock.
+                price->setColor({0, 0, 0});
                 CentreOn(*lock, *price, {4, -28});
             }
         }

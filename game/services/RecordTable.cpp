@@ -11,6 +11,7 @@
 #include "game/progression/LevelManager.h"
 #include "game/progression/MoneyManager.h"
 #include "game/progression/StageManager.h"
+#include "game/records/GameData.h"
 #include "game/records/RecordKeys.h"
 #include "game/services/AdManager.h"
 #include "game/services/CrossPromoteManager.h"
@@ -96,9 +97,11 @@ void RecordTable::InitAll() {
         e.init();
 }
 
-void RecordTable::SaveAll() {
+bool RecordTable::SaveAll() {
+    GameData::Batch batch;
     for (const Entry& e : kRows)
         e.record().SaveData();
+    return batch.Commit();
 }
 
 } // namespace zx::game

@@ -37,8 +37,12 @@ public:
     // Every manager's init, in table order; safe to run again (every record
     // is then reloaded from the store).
     static void InitAll();
-    // Every record's SaveData, in table order.
-    static void SaveAll();
+    // Every record's SaveData, in table order, as one write of the store: a
+    // crash leaves either all of them or the save before (a purchase is never
+    // split between the wallet and what was bought), and it costs one flush.
+    // False (logged) when it could not be written; nothing of it is then on
+    // disk, and what could be written waits in memory for the next flush.
+    static bool SaveAll();
 
     RecordTable() = delete;
 };

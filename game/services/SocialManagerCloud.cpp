@@ -2,13 +2,11 @@
 // stored text, written from the save store and applied back all or nothing.
 #include "game/services/SocialManager.h"
 
-#include <optional>
 #include <vector>
 
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
-#include "engine/platform/UserDefault.h"
 #include "engine/scene/Director.h"
 #include "game/app/Commons.h"
 #include "game/records/GameData.h"
@@ -31,34 +29,6 @@ std::string ForLog(const std::string& text) {
         return text;
     return text.substr(0, kLoggedCopyLimit) + "... (" + std::to_string(text.size()) + " bytes)";
 }
-
-// The raw store entries of every record, to put back if applying a copy
-// fails half way.
-struct StoreSnapshot {
-    std::vector<std::pair<const char*, std::optional<std::string>>> entries;
-
-    static StoreSnapshot Take() {
-        StoreSnapshot snapshot;
-        const UserDefault* store = UserDefault::getInstance();
-        for (const RecordTable::Entry& r : RecordTable::Rows())
-            snapshot.entries.emplace_back(r.key, store->hasKey(r.key)
-                                                     ? std::optional(store->getStringForKey(r.key))
-                                                     : std::nullopt);
-        return snapshot;
-    }
-
-    void PutBack() const {
-        UserDefault* store = UserDefault::getInstance();
-        for (const auto& [key, entry] : entries) {
-            if (entry)
-                store->setStringForKey(key, *entry);
-            else
-                store->deleteValueForKey(key);
-        }
-        if (!store->flush())
-            ZX_LOGE("CLOUD_SAVE: the previous records could not be written back");
-    }
-};
 
 } // namespace
 
@@ -141,14 +111,19 @@ bool SocialManager::ApplyCloudText(const std::string& text) {
             ZX_LOGE("CLOUD_SAVE: \"%s\" is not loaded; nothing is restored", r->key);
             return false;
         }
+        if (!record.Fits(*member)) {
+            ZX_LOGE("CLOUD_SAVE: \"%s\" holds a number out of range; nothing is restored", r->key);
+            return false;
+        }
         updates.emplace_back(&record, Json::stringFromDictionary(member));
     }
 
     // What is in memory now (play since the last save) is stored first, so
-    // that putting the snapshot back after a failed write loses nothing.
+    // that a restore that cannot be written loses nothing of it.
     RecordTable::SaveAll();
-    const StoreSnapshot before = StoreSnapshot::Take();
     GameData* store = GameData::CreateInstance();
+    GameData::Batch batch; // every record or none, on disk and in the store
+    bool stored = true;
     for (const auto& [record, recordText] : updates) {
         record->SetData(recordText, true);
         record->SaveData();
@@ -158,10 +133,17 @@ bool SocialManager::ApplyCloudText(const std::string& text) {
             Json::stringFromDictionary(record->GetDictionary())) {
             ZX_LOGE("CLOUD_SAVE: \"%s\" could not be stored; the previous records are kept",
                     record->GetKey().c_str());
-            before.PutBack();
-            RecordTable::InitAll();
-            return false;
+            stored = false;
+            break;
         }
+    }
+    if (!stored || !batch.Commit()) {
+        if (stored)
+            ZX_LOGE("CLOUD_SAVE: the restored records could not be written; the previous "
+                    "records are kept");
+        batch.Undo();
+        RecordTable::InitAll();
+        return false;
     }
     RecordTable::InitAll();
     return true;

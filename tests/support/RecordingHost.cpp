@@ -24,7 +24,7 @@ std::optional<std::string> RecordingHost::answer(const HostOperation& op,
     if (name == "Encode_data")
         return kMark + args[0];
     if (name == "Decode_data") {
-        if (args[0].rfind(kMark, 0) != 0)
+        if (cannotDecode || args[0].rfind(kMark, 0) != 0)
             return std::string();
         return args[0].substr(4);
     }

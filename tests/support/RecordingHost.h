@@ -25,6 +25,9 @@ public:
     std::map<std::string, std::string> answers; // op -> text
     std::map<std::string, std::string> texts;   // localisation key -> text
     bool unreachable = false;
+    // "Decode_data" answers empty while "Encode_data" still works (a host
+    // whose decoder is missing or failing).
+    bool cannotDecode = false;
 
     void setUnreachable(bool value = true) { unreachable = value; }
     // Calls of one operation, in order.

@@ -11,6 +11,7 @@
 #include "game/progression/MoneyManager.h"
 #include "game/scenes/StoryLayer.h"
 #include "game/services/GameHelper.h"
+#include "game/ui/MainBtnLayer.h"
 #include "game/ui/TopLayer.h"
 
 namespace zx::test {
@@ -67,6 +68,38 @@ bool TestScene::init() {
     UpdateCounter();
     calls_.clear();
     return true;
+}
+
+game::MainBtnLayer* TestScene::AddDeck() {
+    removeChildByTag(kTagDeck);
+    game::MainBtnLayer* deck = game::MainBtnLayer::create(*this);
+    if (deck) {
+        deck->setPosition(0, 0);
+        addChild(deck, 10, kTagDeck);
+    }
+    return deck;
+}
+
+game::MainBtnLayer* TestScene::deck() const {
+    return getChildByTag<game::MainBtnLayer>(kTagDeck);
+}
+
+void TestScene::ReleseBuyBusy() {
+    note("ReleseBuyBusy");
+    if (game::MainBtnLayer* d = deck())
+        d->bShopBusy = false;
+}
+
+void TestScene::CloseMainBtn() {
+    note("CloseMainBtn");
+    if (game::MainBtnLayer* d = deck())
+        d->TouchCloseBtn(nullptr);
+}
+
+void TestScene::ShowCommandWindow() {
+    note("ShowCommandWindow");
+    if (game::MainBtnLayer* d = deck())
+        d->ShowCommandWindow();
 }
 
 int TestScene::Count(const std::string& call) const {

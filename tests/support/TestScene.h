@@ -13,6 +13,7 @@ class Sprite;
 } // namespace zx
 
 namespace zx::game {
+class MainBtnLayer;
 class StoryLayer;
 class TopLayer;
 } // namespace zx::game
@@ -28,7 +29,10 @@ namespace zx::test {
 // GameHelper; the system popups by composition (ShowPopup, AndroidGamePopup,
 // CloudPopup, PauseDoing, OpenPause and CreateStory really show what they
 // ask for); and a coin counter bar at the top left, redrawn by UpdateCounter.
-// A deck with tag 20 can be added like the scenes add theirs.
+// AddDeck hosts the main button deck as the scenes do (tag 20, z 10), and
+// the scene's deck operations (ReleseBuyBusy, CloseMainBtn,
+// ShowCommandWindow) reach it as they do in the scenes. What a run would
+// answer (started, enough zombies, ended) is set by the test.
 //
 // Its back key takes the scenes' order for the panels: the pause panel
 // first, then a story page or a popup, then an open window (CloseMainBtn),
@@ -38,6 +42,7 @@ public:
     static constexpr int kTitle = 1;
     static constexpr int kPlay = 0;
     static constexpr int kTagCoinBar = 900;
+    static constexpr int kTagDeck = 20;
 
     // A new scene holding a TestScene of the kind, running at once.
     static TestScene* Run(int kind);
@@ -49,6 +54,12 @@ public:
     game::SystemPopups& popups() { return popups_; }
     Label* coinLabel() const { return coinLabel_; }
     Sprite* coinBar() const { return coinBar_; }
+    // A new deck in place of the old one.
+    game::MainBtnLayer* AddDeck();
+    game::MainBtnLayer* deck() const;
+    void SetStarted(bool started) { started_ = started; }
+    void SetZombieHere(bool here) { zombieHere_ = here; }
+    void SetGameOver(bool over) { gameOver_ = over; }
 
     // --- what was asked ------------------------------------------------------------------
     const std::vector<std::string>& Calls() const { return calls_; }
@@ -63,24 +74,24 @@ public:
     void UpdateCounter() override;
     void ShowPopup(const std::string& text) override;
     void CreateStory(const std::string& text, int kind) override;
-    void ReleseBuyBusy() override { note("ReleseBuyBusy"); }
-    void CloseMainBtn() override { note("CloseMainBtn"); }
+    void ReleseBuyBusy() override;
+    void CloseMainBtn() override;
     void AndroidGamePopup() override;
     void HeroWalk(bool changed) override { note(changed ? "HeroWalk changed" : "HeroWalk"); }
     void CreateLastGun() override { note("CreateLastGun"); }
     void FirstStart() override { note("FirstStart"); }
-    void ShowCommandWindow() override { note("ShowCommandWindow"); }
+    void ShowCommandWindow() override;
     void GoBackRealMain() override { note("GoBackRealMain"); }
     void GoBackMain() override { note("GoBackMain"); }
     void HideJwery() override { note("HideJwery"); }
     void MakeJwery() override { note("MakeJwery"); }
     void OpenPause() override;
-    bool GetStartGameFlag() const override { return true; }
-    bool IsZmobieHere() const override { return true; }
+    bool GetStartGameFlag() const override { return started_; }
+    bool IsZmobieHere() const override { return zombieHere_; }
     void SkillShow(int skill) override { note("SkillShow " + std::to_string(skill)); }
     void MakeAngel() override { note("MakeAngel"); }
     void MakeHp() override { note("MakeHp"); }
-    bool IsGameOver() const override { return false; }
+    bool IsGameOver() const override { return gameOver_; }
     void GoFinishClose() override;
     void GoGameSceneReal() override;
     void PauseDoing() override;
@@ -100,6 +111,9 @@ private:
     Sprite* coinBar_ = nullptr;
     Label* coinLabel_ = nullptr;
     std::vector<std::string> calls_;
+    bool started_ = true;
+    bool zombieHere_ = true;
+    bool gameOver_ = false;
 };
 
 } // namespace zx::test

@@ -1,6 +1,7 @@
 #include "engine/base/Clock.h"
 
 #include <cstdint>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,8 @@ TEST(ClockTest, WholeSecondsRoundDown) {
         {1'798'027'200.75, 1'798'027'200},
         {4'102'444'800.5, 4'102'444'800}, // 2100, beyond INT_MAX
         {-0.25, -1},
+        {1e300, std::numeric_limits<std::int64_t>::max()}, // a virtual clock set far off saturates
+        {-1e300, std::numeric_limits<std::int64_t>::min()},
     };
     for (const Case& c : cases) {
         Clock::useVirtual(c.now);

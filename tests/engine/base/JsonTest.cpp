@@ -99,7 +99,7 @@ TEST_F(JsonTest, IntegralNumbersPrintAsPlainIntegers) {
 
 TEST_F(JsonTest, ReadNumbersCarryTheirTruncatedIntegerPart) {
     Dictionary* d = Json::dictionaryFromString(
-        R"({"a": 85.9, "b": -85.9, "c": 1e12, "d": -1e12, "e": 1e400, "f": -2147483648})");
+        R"({"a": 85.9, "b": -85.9, "c": 1e12, "d": -1e12, "e": 1e300, "f": -2147483648})");
     ASSERT_NE(d, nullptr);
     const struct {
         const char* key;
@@ -109,6 +109,16 @@ TEST_F(JsonTest, ReadNumbersCarryTheirTruncatedIntegerPart) {
     for (const auto& c : cases)
         EXPECT_EQ(d->objectForKey<Number>(c.key)->intValue(), c.value) << c.key;
     EXPECT_EQ(d->objectForKey<Number>("a")->doubleValue(), 85.9);
+}
+
+// Beyond the range of a double a number reads as an infinity, which no save
+// ever holds: such a text is refused whole, wherever the number sits.
+TEST_F(JsonTest, ATextWithANumberBeyondTheRangeOfADoubleIsRefused) {
+    for (const char* text : {R"({"nCoin": 1e999})", R"({"nCoin": -1e400})",
+                             R"({"arStageList": [{"stage_id": 1, "best_score": 1e999}]})",
+                             R"({"a": {"b": [[1, 2e308]]}})"})
+        EXPECT_EQ(Json::dictionaryFromString(text), nullptr) << text;
+    EXPECT_NE(Json::dictionaryFromString(R"({"nCoin": 1.7976931348623157e308})"), nullptr);
 }
 
 TEST_F(JsonTest, TextsBoolsAndNestedValuesRoundTripInOrder) {

@@ -94,6 +94,29 @@ TEST_F(Particles, APlistLoadsItsSettings) {
     EXPECT_EQ(p->getTexture()->getName(), "spark.png");
 }
 
+TEST_F(Particles, AFileIsReadOnceForItsResourceFolders) {
+    ParticleSystem* first = ParticleSystem::create("Burst.plist");
+    ASSERT_NE(first, nullptr);
+    first->setLife(9); // a caller's change stays its own
+    // Read once: the file may even be gone from the disk now.
+    std::filesystem::remove(path("Burst.plist"));
+    ParticleSystem* again = ParticleSystem::create("Burst.plist");
+    ASSERT_NE(again, nullptr);
+    EXPECT_FLOAT_EQ(again->getLife(), 1.0f);
+    EXPECT_EQ(again->getTotalParticles(), 50u);
+    EXPECT_EQ(again->getPosition(), Point(160, 200));
+    EXPECT_EQ(again->getBlendMode(), BlendMode::Additive);
+    EXPECT_EQ(again->getTexture(), first->getTexture());
+    EXPECT_EQ(again->getPictureName(), "Burst.plist");
+    // Another search path is another set of resources.
+    writeText("more/Burst.plist", plist(with(burst(), {"maxParticles", "integer", "120"})));
+    writePng("more/spark.png", 4, 4, [](int, int) { return Color4B{255, 255, 255, 255}; });
+    FileUtils::getInstance()->setSearchPaths({"more"});
+    ParticleSystem* other = ParticleSystem::create("Burst.plist");
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->getTotalParticles(), 120u);
+}
+
 TEST_F(Particles, EmitsAtMaxOverLifeAndStopsWhenTheDurationHasPassed) {
     ParticleSystem* p = ParticleSystem::create("Burst.plist");
     scene()->addChild(p);
@@ -225,6 +248,14 @@ TEST_F(Particles, BadFilesGiveNullOrDefaultsAndNeverCrash) {
         {"Huge.plist", plist(with(burst(), {"maxParticles", "real", "1e12"})), true,
          "asks for 1000000000 particles; keeping 20000"},
         {"NaN.plist", plist(with(burst(), {"speed", "real", "nan"})), true,
+         "key \"speed\" is not a number"},
+        // Beyond what a float holds (found by the particle fuzzer: the blend
+        // factor became an infinity and then an int).
+        {"BeyondAFloat.plist",
+         plist(with(burst(), {"blendFuncDestination", "integer",
+                              "6666666666666666666666666666666666666666"})),
+         true, "key \"blendFuncDestination\" is not a number"},
+        {"FastBeyondAFloat.plist", plist(with(burst(), {"speed", "real", "-1e39"})), true,
          "key \"speed\" is not a number"},
     };
     for (const Case& c : cases) {

@@ -194,6 +194,22 @@ TEST_F(UserDefaultTest, WithBothFilesDamagedTheStoreStartsEmptyAndTouchesNothing
     EXPECT_EQ(dir_.read(kBak), "junk");
 }
 
+TEST_F(UserDefaultTest, ADamagedBackupIsSetAsideBeforeAGoodFileIsRotatedOverIt) {
+    dir_.write(kMain, "ZXSTORE 1\nMoney\t5\n");
+    dir_.write(kBak, "ZXSTORE 1\nMoney\t4\n");
+    for (const char* sound : {"off", "on"}) { // two launches, each flushing twice
+        UserDefault store(dir_.path());
+        store.setStringForKey("Sound", sound);
+        ASSERT_TRUE(store.flush());
+        store.setStringForKey("Money", sound);
+        ASSERT_TRUE(store.flush());
+    }
+    EXPECT_EQ(dir_.read(kMain + ".damaged"), "ZXSTORE 1\nMoney\t5\n");
+    EXPECT_EQ(dir_.read(kBak + ".damaged"), "ZXSTORE 1\nMoney\t4\n");
+    UserDefault reopened(dir_.path());
+    EXPECT_EQ(reopened.getStringForKey("Sound"), "on");
+}
+
 TEST_F(UserDefaultTest, AFlushAfterReadingTheBackupNeverRotatesTheDamagedFileIn) {
     storeTwoGenerations();
     dir_.write(kMain, "damaged");

@@ -104,7 +104,7 @@ TEST_F(CommonsTest, HostWrappersPassTheirArgumentsAsTexts) {
 TEST(CommonsFormat, ConversionsMustMatchTheKindsPassed) {
     using Args = std::vector<Commons::FormatArg>;
     struct Case {
-        const char* format;
+        std::string format;
         Args args;
         std::optional<std::string> expected;
     };
@@ -129,6 +129,19 @@ TEST(CommonsFormat, ConversionsMustMatchTheKindsPassed) {
         {"%ld", Args{1}, std::nullopt},                  // length modifier
         {"%f", Args{1}, std::nullopt},                   // an int where a double belongs
         {"50%", Args{}, std::nullopt},                   // a lone percent at the end
+        // Flags and precisions that C leaves undefined for the conversion.
+        {"%#s", Args{std::string("a")}, std::nullopt},
+        {"%0s", Args{std::string("a")}, std::nullopt},
+        {"%#c", Args{65}, std::nullopt},
+        {"%0c", Args{65}, std::nullopt},
+        {"%.2c", Args{65}, std::nullopt},
+        {"%#d", Args{1}, std::nullopt},
+        {"%#u", Args{1}, std::nullopt},
+        {std::string("%.\0d", 4), Args{1}, std::nullopt}, // a NUL byte is no conversion
+        {std::string("%\0d", 3), Args{1}, std::nullopt},  // nor a flag
+        // ... and the ones it defines.
+        {"%#x|%#o|%#.1f", Args{255, 8, 2.0}, "0xff|010|2.0"},
+        {"%05d|%-3c|%+d", Args{42, 65, 7}, "00042|A  |+7"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Commons::FormatChecked(c.format, c.args), c.expected) << c.format;

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/display/Label.h"
+#include "engine/input/KeypadDispatcher.h"
+#include "engine/input/MenuItem.h"
 #include "game/progression/HeroSkillManager.h"
+#include "game/scenes/StoryLayer.h"
 #include "tests/game/play/PlayFixture.h"
+#include "tests/support/ScreenProbe.h"
 
 namespace zx::game {
 namespace {
@@ -196,12 +200,15 @@ TEST_F(PlayTest, CountersShowCoinsWithCommasKillsAndKeys) {
     };
     Game* run = Start(1);
     for (const Case& c : {Case{999, "999"}, Case{1000, "1,000"}, Case{1234567, "1,234,567"},
-                          Case{999999999, "999,999,999"}}) {
+                          Case{999999999, "999,999,999"}, Case{9e11, "900,000,000,000"}}) {
         Money().nCoin = c.coins;
         Money().nKey = 12;
         Logic()->dScore = 345;
         run->UpdateCounter();
         EXPECT_EQ(run->pCoinLabel->getString(), c.shown);
+        // However long, the text ends inside its bar.
+        const Node* bar = run->pCoinLabel->getParent();
+        EXPECT_LE(run->pCoinLabel->boundingBox().getMaxX(), bar->getContentSize().width - 3);
         EXPECT_EQ(run->pKeyLabel->getString(), "12");
         EXPECT_EQ(run->pScoreLabel->getString(), "345");
     }
@@ -252,6 +259,98 @@ TEST_F(PlayTest, IsZmobieHereCountsTheFieldByStage) {
         run->arZombie.clear();
         NextCase();
     }
+}
+
+} // namespace
+} // namespace zx::game
+
+namespace zx::game {
+namespace {
+
+using test::PlayTest;
+
+TEST_F(PlayTest, TheGodsStoryOpensTheFirstRunAndItsButtonStartsIt) {
+    Player p;
+    p.coins = 0;
+    p.games = 0;
+    Game* run = Start(p);
+    ASSERT_TRUE(run->pStoryLayer);
+    EXPECT_TRUE(run->pStoryLayer->StoryPopupShow());
+    EXPECT_TRUE(Helper()->bPopupOpen);
+    EXPECT_TRUE(run->bPaused);
+    Seconds(3); // the button fades in
+    test::ScreenProbe probe;
+    MenuItem* ok = probe.menuItem("OK");
+    ASSERT_TRUE(ok);
+    ASSERT_TRUE(probe.tap(ok));
+    EXPECT_FALSE(run->pStoryLayer->StoryPopupShow());
+    EXPECT_TRUE(run->GetStartGameFlag());
+    EXPECT_FALSE(run->bPaused);
+    SecondsKeepingHouse(3.1);
+    EXPECT_FALSE(run->arZombie.empty());
+}
+
+// The first fall heals for free; at the second, a key short of the
+// stopwatch, the run ends on its end page and records its kills.
+TEST_F(PlayTest, AFallTheStopwatchCannotMendEndsTheRunOnItsEndPageAndRecordsTheKills) {
+    Player p;
+    p.keys = 1;
+    Game* run = Start(p);
+    const int ended = Helper()->nRunsEnded; // counted for the whole process
+    Logic()->dScore = 12;
+    Invest()->fHp = 1;
+    run->HpCrash(nullptr);
+    SecondsKeepingHouse(17); // heal mode, weapon 0: ten seconds on the stopwatch
+    EXPECT_FALSE(run->bGameOver);
+    EXPECT_FALSE(run->pStoryLayer->StoryPopupShow());
+    EXPECT_EQ(Helper()->nRunsEnded, ended);
+    EXPECT_DOUBLE_EQ(StageManager::CreateInstance()->GetTotalZombieKill(), 0);
+
+    Invest()->fHp = 1;
+    run->HpCrash(nullptr);
+    Seconds(1.05);
+    EXPECT_TRUE(run->bGameOver);
+    EXPECT_EQ(run->getChildByTag(kTagStopWatchPopup), nullptr);
+    EXPECT_TRUE(run->pStoryLayer->StoryPopupShow());
+    EXPECT_EQ(Helper()->nRunsEnded, ended + 1);
+    EXPECT_DOUBLE_EQ(StageManager::CreateInstance()->GetTotalZombieKill(), 12);
+    EXPECT_TRUE(Logic()->bNewRecord);
+    // Leaving through the pause panel now records nothing more.
+    run->GoBackMain();
+    EXPECT_EQ(Helper()->nRunsEnded, ended + 1);
+    EXPECT_DOUBLE_EQ(StageManager::CreateInstance()->GetTotalZombieKill(), 12);
+}
+
+TEST_F(PlayTest, ATouchInHealModeShowsItsNotice) {
+    Game* run = Start(1);
+    run->bGameOver = true;
+    run->bHealMode = true;
+    test::ScreenProbe probe;
+    probe.tapAt({160, 300});
+    EXPECT_EQ(CountTagged(kTagPopup), 1u);
+    EXPECT_TRUE(Helper()->bPopupOpen);
+}
+
+TEST_F(PlayTest, TheBackKeyClosesWhatIsOpenElseOpensThePausePanel) {
+    Game* run = Start(1);
+    KeypadDispatcher* keys = Director::getInstance()->getKeypadDispatcher();
+    keys->dispatchKeyBack();
+    EXPECT_TRUE(Helper()->bPauseOpen);
+    EXPECT_TRUE(Director::getInstance()->isPaused());
+    keys->dispatchKeyBack();
+    EXPECT_FALSE(Helper()->bPauseOpen);
+    EXPECT_FALSE(Director::getInstance()->isPaused());
+    run->ShowPopup("need_key");
+    EXPECT_EQ(CountTagged(kTagPopup), 1u);
+    keys->dispatchKeyBack();
+    EXPECT_EQ(CountTagged(kTagPopup), 0u);
+    EXPECT_FALSE(Helper()->bPopupOpen);
+    run->CreateStory("guide", 3);
+    EXPECT_TRUE(run->pStoryLayer->StoryPopupShow());
+    keys->dispatchKeyBack();
+    EXPECT_FALSE(run->pStoryLayer->StoryPopupShow());
+    EXPECT_FALSE(Helper()->bPopupOpen);
+    EXPECT_FALSE(Helper()->bPauseOpen);
 }
 
 } // namespace

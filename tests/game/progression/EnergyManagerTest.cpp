@@ -54,7 +54,11 @@ TEST_F(EnergyManagerTest, TimeAwayIsCreditedFromTheLastSave) {
         {"less than a period", 0, 0, 5000, 0, 5000, 5000},
         {"the seconds counted before the save count too", 0, 10000, 1000, 1, 200, 11000},
         {"exactly one period", 0, 100, 10700, 1, 0, 10800},
-        {"no time at all", 0, 300, 0, 0, 0, 0},
+        // A return within the same second keeps what was counted, as one a
+        // second later does.
+        {"no time at all keeps the seconds counted", 0, 300, 0, 0, 300, 300},
+        {"one second keeps them too", 0, 300, 1, 0, 301, 301},
+        {"no time at all while full", 1, 0, 0, 1, 0, 0},
         {"already full", 1, 0, 50000, 1, 0, 50000},
     };
     for (const Case& c : cases) {

@@ -1,7 +1,12 @@
 #include "game/records/Record.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
+#include "engine/base/Clock.h"
 #include "engine/base/Json.h"
 #include "engine/platform/MessageBox.h"
 #include "engine/platform/UserDefault.h"
@@ -173,6 +178,114 @@ TEST_F(RecordTest, AStoredEntryThatIsNotAJsonObjectLoadsAsDefaultsAndIsKeptAside
         EXPECT_EQ(r.nCount, 7);
         EXPECT_EQ(UserDefault::getInstance()->getStringForKey("Sample.unreadable", ""), c.raw);
     }
+}
+
+// A host that encodes but cannot decode: every record loads its defaults, and
+// saving them would write over the player's save.
+TEST_F(RecordTest, AHostThatCannotDecodeNeverCostsTheSave) {
+    SampleData r;
+    r.LoadData();
+    r.nCount = 11;
+    r.SaveData();
+    const std::string good = stored();
+
+    for (int launch = 0; launch < 2; ++launch) {
+        SCOPED_TRACE(launch);
+        host.cannotDecode = true;
+        reopenStore();
+        SampleData broken;
+        broken.LoadData(); // plays from the defaults in memory
+        EXPECT_EQ(broken.nCount, 7);
+        broken.nCount = 20;
+        broken.SaveData();
+        broken.ClearData();
+        EXPECT_EQ(stored(), good);
+        // The host decodes again in the same session: the entry reads, so it
+        // is kept for the next launch rather than replaced by the defaults.
+        host.cannotDecode = false;
+        broken.SaveData();
+        EXPECT_EQ(stored(), good);
+    }
+    EXPECT_EQ(UserDefault::getInstance()->getStringForKey("Sample.unreadable", ""), good);
+    EXPECT_FALSE(UserDefault::getInstance()->hasKey("Sample.unreadable.2")); // the same copy
+
+    reopenStore();
+    SampleData later;
+    later.LoadData();
+    EXPECT_EQ(later.nCount, 11);
+    later.nCount = 12;
+    later.SaveData();
+    reopenStore();
+    SampleData last;
+    last.LoadData();
+    EXPECT_EQ(last.nCount, 12);
+}
+
+TEST_F(RecordTest, EveryDistinctUnreadableEntryIsKeptTheNewestFive) {
+    UserDefault* store = UserDefault::getInstance();
+    for (int i = 1; i <= 7; ++i) {
+        const std::string damaged = "enc:{\"nCount\": " + std::to_string(i);
+        for (int twice = 0; twice < 2; ++twice) { // the same damage is kept once
+            store->setStringForKey("Sample", damaged);
+            SampleData r;
+            r.LoadData();
+            EXPECT_EQ(r.nCount, 7);
+        }
+    }
+    std::vector<std::string> kept;
+    for (const std::string& key : store->keys())
+        if (key.rfind("Sample.unreadable", 0) == 0)
+            kept.push_back(key + "=" + store->getStringForKey(key));
+    EXPECT_EQ(kept, (std::vector<std::string>{
+                        "Sample.unreadable.3=enc:{\"nCount\": 3",
+                        "Sample.unreadable.4=enc:{\"nCount\": 4",
+                        "Sample.unreadable.5=enc:{\"nCount\": 5",
+                        "Sample.unreadable.6=enc:{\"nCount\": 6",
+                        "Sample.unreadable.7=enc:{\"nCount\": 7",
+                    }));
+    // A damaged entry (the host decodes fine) is replaced by the next save.
+    SampleData r;
+    r.LoadData();
+    r.nCount = 9;
+    r.SaveData();
+    reopenStore();
+    SampleData reloaded;
+    reloaded.LoadData();
+    EXPECT_EQ(reloaded.nCount, 9);
+}
+
+TEST_F(RecordTest, ATextWithANumberOutOfRangeForItsFieldIsRefused) {
+    SampleData r;
+    r.LoadData();
+    for (const char* text :
+         {R"({"nCount": 3e9, "TIME_FLAG": 5})", R"({"nCount": 1, "TIME_FLAG": -1e10})",
+          R"({"nCoin": 1e999, "TIME_FLAG": 5})"}) {
+        r.SetData(text, true);
+        EXPECT_EQ(r.nCount, 7) << text;
+        EXPECT_EQ(r.nCoin, 0.5) << text;
+    }
+    r.SetData(R"({"nCount": 2147483647.5, "nCoin": 1e300, "TIME_FLAG": 5})", true);
+    EXPECT_EQ(r.nCount, 2147483647);
+    EXPECT_EQ(r.nCoin, 1e300);
+}
+
+// Stamps are 32-bit seconds: past January 2038 they stay at the largest one
+// instead of wrapping to a date before 1970, so a stamp never goes backwards.
+TEST_F(RecordTest, StampsPast2038StayAtTheLastSecondInsteadOfGoingBackwards) {
+    SampleData r;
+    r.LoadData();
+    int previous = 0;
+    for (double now : {2147483000.0, 2147483647.0, 2147483648.0, 2147490000.0, 4102444800.0}) {
+        Clock::set(now);
+        r.SaveData();
+        const int stamp = Commons::GetIntFromDictionary(kTimeFlag, r.GetDictionary());
+        EXPECT_GE(stamp, previous) << now;
+        EXPECT_EQ(stamp, static_cast<int>(std::min(now, 2147483647.0))) << now;
+        previous = stamp;
+    }
+    // The newest stamp there is: a text cannot be newer.
+    r.SetData(R"({"nCount": 1, "TIME_FLAG": 2147483647})", false);
+    EXPECT_EQ(r.nCount, 7);
 }
 
 } // namespace

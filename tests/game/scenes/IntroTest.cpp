@@ -417,6 +417,40 @@ TEST_F(IntroTest, EveryWayOutOfTheReviewPromptEndsItForGoodAndLetsTheMapRunAgain
     }
 }
 
+TEST_F(IntroTest, ThePurchasesOfTheShopsShowOnTheTitleAtOnce) {
+    HeroWeaponManager::CreateInstance()->GetHeroWeaponData().nNowWeapon = 1;
+    InvestManager::CreateInstance()->GetInvestData().nNowInvest = 2;
+    Intro& title = OnMap();
+    Seconds(1.2);
+    EXPECT_TRUE(ShowsPicture("God02_stand01.png"));
+    for (const int tag : {Intro::kTagMan, Intro::kTagWoman}) {
+        Node* gun = title.getChildByTag(tag)->getChildByTag(Intro::kTagGun);
+        ASSERT_NE(gun, nullptr);
+        EXPECT_EQ(gun->getPictureName(), "gun2.png");
+        EXPECT_TRUE(probe.isSeen(gun)) << "the survivors' guns show";
+    }
+
+    // A new weapon: the god changes where he stands, with a burst.
+    HeroWeaponManager::CreateInstance()->GetHeroWeaponData().nNowWeapon = 2;
+    title.HeroWalk(true);
+    Seconds(0.5);
+    Node* hero = title.getChildByTag(Intro::kTagHero);
+    EXPECT_EQ(hero, title.pHero);
+    EXPECT_EQ(hero->getFrameName().rfind("God03_stand0", 0), 0u) << hero->getFrameName();
+    EXPECT_TRUE(probe.isSeen(hero));
+
+    InvestManager::CreateInstance()->GetInvestData().nNowInvest = 5;
+    title.CreateLastGun();
+    for (const int tag : {Intro::kTagMan, Intro::kTagWoman}) {
+        Node* survivor = title.getChildByTag(tag);
+        EXPECT_EQ(survivor->getChildByTag(Intro::kTagGun)->getPictureName(), "gun5.png");
+        int guns = 0;
+        for (const auto& child : survivor->getChildren())
+            guns += child->getTag() == Intro::kTagGun;
+        EXPECT_EQ(guns, 1) << "the old gun is gone";
+    }
+}
+
 TEST_F(IntroTest, TheCoinCounterGroupsThousandsWithCommas) {
     const struct {
         double coins;

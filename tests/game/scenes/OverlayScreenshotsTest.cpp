@@ -17,39 +17,17 @@
 #include "game/play/GameLogicManager.h"
 #include "game/progression/MoneyManager.h"
 #include "game/scenes/StoryLayer.h"
+#include "tests/support/LayoutChecks.h"
 #include "tests/support/SceneFixture.h"
 
 namespace zx::game {
 namespace {
 
+using test::HasNonAscii;
+using test::Inside;
+using test::IsUnder;
+using test::Overlap;
 using test::ScreenProbe;
-
-bool Overlap(const Rect& a, const Rect& b) {
-    return a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY() &&
-           b.getMinY() < a.getMaxY();
-}
-
-bool Inside(const Rect& inner, const Rect& outer) {
-    constexpr float kSlack = 0.5f;
-    return inner.getMinX() >= outer.getMinX() - kSlack &&
-           inner.getMaxX() <= outer.getMaxX() + kSlack &&
-           inner.getMinY() >= outer.getMinY() - kSlack &&
-           inner.getMaxY() <= outer.getMaxY() + kSlack;
-}
-
-bool IsUnder(const Node* node, const Node* ancestor) {
-    for (const Node* p = node; p; p = p->getParent())
-        if (p == ancestor)
-            return true;
-    return false;
-}
-
-bool HasNonAscii(const std::string& text) {
-    for (unsigned char c : text)
-        if (c >= 0x80)
-            return true;
-    return false;
-}
 
 // Two texts one above the other may share the room their boxes keep above and
 // below the letters (about a fifth of the height each side): they collide when

@@ -255,7 +255,9 @@ TEST_F(CloudTextTest, NothingIsUploadedWhenAStoredRecordCannotBeRead) {
     social().SaveDataForCloud();
     Commons::AttachHost(&host);
     EXPECT_TRUE(host.callsOf("SaveDataForCloud").empty());
-    EXPECT_FALSE(host.callsOf("Encode_data").empty()); // the other records were saved
+    // The other records were encoded, but a save of every record is one write:
+    // all of them or none.
+    EXPECT_FALSE(host.callsOf("Encode_data").empty());
 }
 
 // A copy in which one record is replaced by a value, or left out.
@@ -309,6 +311,19 @@ TEST_F(CloudTextTest, ACopyThatIsNotWholeIsRefusedAndTheStoreIsUntouched) {
         {"Social an array", CopyWith(valid, "Social", "[1, 2]")},
         {"1 MB of garbage", Garbage(1 << 20)},
         {"1 MB of braces", std::string(1 << 20, '{')},
+        // A number not finite, or out of range for its field, refuses the copy.
+        {"coins beyond a double", CopyWith(valid, "Money", R"({"nCoin": 1e999, "nKey": 3})")},
+        {"keys beyond an int", CopyWith(valid, "Money", R"({"nCoin": 5, "nKey": 1e10})")},
+        {"a stamp beyond an int",
+         CopyWith(valid, "Level", R"({"nNowLevel": 2, "TIME_FLAG": -3e9})")},
+        {"a stage beyond an int",
+         CopyWith(valid, "Stage", R"({"nSelectStage": 1, "arStageList": [{"stage_id": 3e9}]})")},
+        {"a score beyond a double",
+         CopyWith(
+             valid, "Stage",
+             R"({"nSelectStage": 1, "arStageList": [{"stage_id": 1, "best_score": -1e400}]})")},
+        {"a count beyond an int",
+         CopyWith(valid, "CrossPromote", R"({"arCrossList": [{"show_count": 1e20}]})")},
     };
     const RefPtr<Scene> running = Director::getInstance()->getRunningScene();
     for (const Case& c : cases) {

@@ -1,0 +1,109 @@
+// A downloaded cloud-save text applied to a saved game. The restore is all or
+// nothing: either every record takes the copy, or the store file on disk is
+// exactly what it was.
+//
+// Every record of the saved game carries a mark (a number no input can
+// guess), so a record that still holds it after a restore that reported
+// success was left out of it.
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Json.h"
+#include "engine/base/Value.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/MessageBox.h"
+#include "engine/platform/UserDefault.h"
+#include "fuzz/FuzzSupport.h"
+#include "game/app/Commons.h"
+#include "game/app/GameApp.h"
+#include "game/progression/HeroWeaponManager.h"
+#include "game/progression/MoneyManager.h"
+#include "game/records/GameData.h"
+#include "game/services/RecordTable.h"
+#include "game/services/SocialManager.h"
+
+namespace zx::fuzz {
+namespace {
+
+constexpr const char* kMark = "fuzzMark";
+constexpr double kRestoreTime = kNow + 60;
+
+StoreHost gHost;
+double gMark = 0;
+std::string gSavedGame; // the store file of the saved game
+
+std::string StoreFolder() {
+    return ScratchFolder() + "/store";
+}
+
+std::string StorePath() {
+    return StoreFolder() + "/" + UserDefault::kFileName;
+}
+
+void OpenSavedGame() {
+    EmptyFolder(StoreFolder());
+    WriteFile(StorePath(), gSavedGame);
+    UserDefault::resetInstance(StoreFolder());
+    Clock::set(kNow);
+    game::GameApp::InitMangerAll();
+}
+
+bool HoldsMark(const std::string& key) {
+    RefPtr<Dictionary> stored =
+        Json::dictionaryFromString(game::GameData::CreateInstance()->GetDataStr(key));
+    const Number* mark = stored ? stored->objectForKey<Number>(kMark) : nullptr;
+    return mark && mark->doubleValue() == gMark;
+}
+
+} // namespace
+} // namespace zx::fuzz
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    using namespace zx;
+    using namespace zx::fuzz;
+    QuietLog();
+    Clock::useVirtual(kNow);
+    game::Commons::AttachHost(&gHost);
+    const std::string resources = ScratchFolder() + "/res";
+    WriteFile(resources + "/data/level.xml",
+              "<corvelinde><items><item><level_id>1</level_id><price>0</price>"
+              "<hp>100</hp></item></items></corvelinde>");
+    FileUtils::getInstance()->setResourceRoot(resources);
+    FileUtils::getInstance()->setSearchPaths({});
+
+    std::random_device device;
+    gMark = std::uniform_real_distribution<double>(1, 2)(device) * 1e6;
+    EmptyFolder(StoreFolder());
+    UserDefault::resetInstance(StoreFolder());
+    game::GameApp::InitMangerAll();
+    game::MoneyManager::CreateInstance()->GetMoneyData().nCoin = 12345.5;
+    game::HeroWeaponManager::CreateInstance()->GetHeroWeaponData().nNowWeapon = 3;
+    for (const game::RecordTable::Entry& row : game::RecordTable::Rows())
+        row.record().GetDictionary()->setObject(Number::createWithDouble(gMark), kMark);
+    game::GameApp::SaveDataAll();
+    gSavedGame = ReadFile(StorePath()).value_or("");
+    AutoreleasePool::instance().drain();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace zx;
+    using namespace zx::fuzz;
+    OpenSavedGame();
+    const std::string before = ReadFile(StorePath()).value_or("");
+    Clock::set(kRestoreTime);
+    const bool applied = game::SocialManager::ApplyCloudText(std::string(AsText(data, size)));
+    if (applied) {
+        for (const game::RecordTable::Entry& row : game::RecordTable::Rows())
+            if (HoldsMark(row.key))
+                Finding("a restore that succeeded left a record out", row.key);
+    } else if (ReadFile(StorePath()).value_or("") != before) {
+        Finding("a restore that failed changed the store file");
+    }
+    MessageBox::clearRecorded();
+    AutoreleasePool::instance().drain();
+    return 0;
+}

@@ -1,0 +1,418 @@
+#include "game/play/Game.h"
+
+#include <cmath>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/display/Label.h"
+#include "engine/display/Sprite.h"
+#include "game/progression/HeroWeaponManager.h"
+#include "tests/game/play/PlayFixture.h"
+#include "tests/support/ScreenProbe.h"
+
+namespace zx::game {
+namespace {
+
+using test::PlayTest;
+
+class HitsTest : public PlayTest {
+protected:
+    bool InArShot(const Node* shot) const {
+        for (const auto& s : game()->arShot)
+            if (s.get() == shot)
+                return true;
+        return false;
+    }
+    // A boss on the field, standing still where its walk ends.
+    Sprite* StandingBoss() {
+        game()->MakeBoss(0);
+        Frames(241);
+        game()->pBoss->stopAllActions();
+        return game()->pBoss.get();
+    }
+    static Point CentreOf(const Node* node) {
+        const Rect box = node->boundingBox();
+        return {box.getMidX(), box.getMidY()};
+    }
+
+    test::ScreenProbe probe;
+};
+
+TEST_F(HitsTest, AHeroShotIsUsedUpByTheEnemyItKills) {
+    Game* run = QuietStart(1, false);
+    Sprite* first = StandingZombie({30, 160});
+    Sprite* second = StandingZombie({34, 160});
+    probe.tapAt({50, 290}); // the missile comes down on them
+    ASSERT_EQ(run->arShot.size(), 1u);
+    RefPtr<Node> missile = run->arShot.front();
+    Seconds(1);
+    EXPECT_EQ(first->getTag(), kTagZombieDying);
+    EXPECT_EQ(second->getTag(), kTagZombie);
+    EXPECT_FALSE(InArShot(missile));
+    EXPECT_EQ(missile->getParent(), nullptr);
+    EXPECT_EQ(Logic()->dScore, 1);
+}
+
+TEST_F(HitsTest, ASkillObjectKillsOneEnemyAFrameAndPassesOn) {
+    QuietStart(1, false);
+    Sprite* first = StandingZombie({100, 160});
+    Sprite* second = StandingZombie({104, 160});
+    Sprite* third = StandingZombie({108, 160});
+    Sprite* skill = StandingShot({110, 170}, kTagSkillObject);
+    Frames(1);
+    EXPECT_EQ(first->getTag(), kTagZombieDying);
+    EXPECT_EQ(second->getTag(), kTagZombie);
+    Frames(1);
+    EXPECT_EQ(second->getTag(), kTagZombieDying);
+    EXPECT_EQ(third->getTag(), kTagZombie);
+    Frames(1);
+    EXPECT_EQ(third->getTag(), kTagZombieDying);
+    EXPECT_TRUE(InArShot(skill));
+    EXPECT_EQ(Logic()->dScore, 3);
+}
+
+TEST_F(HitsTest, ShootingDownAnArrowOrSnowballPaysNothing) {
+    Player p;
+    p.stage = 6;
+    Game* run = QuietStart(p, false);
+    Sprite* thrower = StandingZombie({250, 160});
+    run->ThrowBall(thrower);
+    Node* ball = run->arZombie.back().get();
+    ASSERT_EQ(ball->getTag(), kTagZombieNoReward);
+    ball->stopAllActions();
+    ball->setPosition(60, 200);
+    ball->setOpacity(255);
+    Logic()->dScore = 100; // resting on a key threshold
+    StandingShot({60, 200}, kTagHeroShot);
+    Frames(1);
+    EXPECT_EQ(ball->getTag(), kTagZombieDying);
+    EXPECT_EQ(CountTagged(kTagCoin), 0u);
+    EXPECT_EQ(Logic()->dScore, 100);
+    EXPECT_EQ(CountTagged(kTagKeyBubble), 0u);
+}
+
+TEST_F(HitsTest, EachKillPaysCoinsByTheRunAndTheShot) {
+    struct Case {
+        bool event, doubleCoin;
+        int shot;
+        std::size_t coins;
+    };
+    const Case cases[] = {
+        {false, false, kTagHeroShot, 2},   {false, true, kTagHeroShot, 4},
+        {true, false, kTagHeroShot, 6},    {true, true, kTagHeroShot, 6},
+        {false, false, kTagAngelShot, 10}, {false, true, kTagAngelShot, 20},
+        {true, false, kTagAngelShot, 30},  {false, false, kTagSkillObject, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "event " << c.event << " double " << c.doubleCoin << " shot " << c.shot);
+        Player p;
+        p.event = c.event;
+        Game* run = QuietStart(p, false);
+        run->bDoubleCoin = c.doubleCoin;
+        StandingZombie({60, 160});
+        StandingShot({70, 170}, c.shot);
+        Frames(1);
+        EXPECT_EQ(CountTagged(kTagCoin), c.coins);
+        EXPECT_EQ(Logic()->dScore, c.event ? 0 : 1);
+        NextCase();
+    }
+}
+
+TEST_F(HitsTest, AGuestExplodesIntoTwoRowsOfTenCoins) {
+    Game* run = QuietStart(1, false);
+    run->nGuestEvery = 1; // every zombie is a guest
+    Sprite* guest = StandingZombie({60, 160});
+    ASSERT_EQ(guest->getTag(), kTagZombieGuest);
+    run->bDoubleCoin = true; // a guest's coins do not follow the multiplier
+    StandingShot({70, 170}, kTagHeroShot);
+    Frames(1);
+    const auto coins = ChildrenTagged(kTagCoin);
+    ASSERT_EQ(coins.size(), 20u);
+    const float h = coins.front()->getContentSize().height;
+    for (std::size_t i = 0; i < coins.size(); ++i)
+        EXPECT_FLOAT_EQ(coins[i]->getPositionY(), 160 + (i < 10 ? 0 : h / 2));
+}
+
+TEST_F(HitsTest, AKeyBubbleComesWithEachHundredthKill) {
+    struct Case {
+        int stage;
+        double scoreBefore;
+        bool bubble;
+    };
+    const Case cases[] = {{1, 0, false},   {1, 98, false}, {1, 99, true},  {1, 199, true},
+                          {1, 100, false}, {8, 69, true},  {8, 99, false}, {8, 139, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stage " << c.stage << " score " << c.scoreBefore);
+        Player p;
+        p.stage = c.stage;
+        QuietStart(p, false);
+        Logic()->dScore = c.scoreBefore;
+        StandingZombie({60, 160});
+        StandingShot({70, 170}, kTagHeroShot);
+        Frames(1);
+        EXPECT_EQ(CountTagged(kTagKeyBubble), c.bubble ? 1u : 0u);
+        NextCase();
+    }
+}
+
+TEST_F(HitsTest, CoinsAndKeysAreCreditedWhenTheyArriveNotBefore) {
+    Player p;
+    p.weapon = 2; // coins worth 10
+    p.coins = 500;
+    p.keys = 3;
+    Game* run = QuietStart(p, false);
+    Logic()->dScore = 99;
+    StandingZombie({60, 160});
+    StandingShot({70, 170}, kTagHeroShot);
+    Frames(1);
+    ASSERT_EQ(CountTagged(kTagCoin), 2u);
+    ASSERT_EQ(CountTagged(kTagKeyBubble), 1u);
+    // The coins wait 0.3 and 0.25 s, then take 1.2 s to reach the counter;
+    // the key waits 0.4 s and takes 1.6 s.
+    Seconds(1.4);
+    EXPECT_EQ(Money().nCoin, 500);
+    EXPECT_EQ(Logic()->dRunCoin, 0);
+    EXPECT_EQ(run->pCoinLabel->getString(), "500");
+    Seconds(0.2);
+    EXPECT_EQ(Money().nCoin, 520);
+    EXPECT_EQ(Logic()->dRunCoin, 20);
+    EXPECT_EQ(run->pCoinLabel->getString(), "520");
+    EXPECT_EQ(Money().nKey, 3);
+    Seconds(0.5);
+    EXPECT_EQ(Money().nKey, 4);
+    EXPECT_EQ(run->pKeyLabel->getString(), "4");
+    EXPECT_EQ(CountTagged(kTagCoin) + CountTagged(kTagKeyBubble), 0u);
+}
+
+TEST_F(HitsTest, WeaponSixKillsTheBossWithTenHeroShots) {
+    Player p;
+    p.weapon = 6;
+    Game* run = QuietStart(p, false);
+    Sprite* boss = StandingBoss();
+    const int kind = Logic()->nBossKind;
+    const Point centre = CentreOf(boss);
+    for (int shot = 1; shot <= 9; ++shot) {
+        probe.tapAt({centre.x, centre.y + 100});
+        Frames(10);
+    }
+    Seconds(1);
+    EXPECT_EQ(run->nBossShotHits, 9);
+    EXPECT_FALSE(run->bBossDying);
+    probe.tapAt({centre.x, centre.y + 100});
+    Seconds(1);
+    EXPECT_TRUE(run->bBossDying);
+    EXPECT_EQ(Logic()->nBossKind, kind == 1 ? 2 : 1);
+    EXPECT_EQ(Logic()->dScore, 1);
+    EXPECT_EQ(CountTagged(kTagKeyBubble), 1u);
+    Seconds(1);
+    EXPECT_FALSE(run->bBossOn);
+    EXPECT_FALSE(run->bBossDying);
+    EXPECT_EQ(CountTagged(kTagBoss) + CountTagged(kTagBossStruck), 0u);
+}
+
+TEST_F(HitsTest, TheBossCountsHitsByWhatStrikesIt) {
+    struct Case {
+        int shot;
+        int frames; // one standing shot per frame for hero shots, one lasting otherwise
+        int counted;
+    };
+    // Skill objects count once per boss, angel shots every 4th hit, hero
+    // shots every 10th.
+    const Case cases[] = {{kTagSkillObject, 30, 1},
+                          {kTagAngelShot, 8, 2},
+                          {kTagHeroShot, 10, 1},
+                          {kTagHeroShot, 9, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "shot " << c.shot << " frames " << c.frames);
+        Game* run = QuietStart(1, false); // weapon 0: seven counted hits kill
+        Sprite* boss = StandingBoss();
+        const Point at = CentreOf(boss);
+        if (c.shot == kTagHeroShot) {
+            for (int f = 0; f < c.frames; ++f) {
+                StandingShot(at, c.shot);
+                Frames(1);
+            }
+            EXPECT_TRUE(run->arShot.empty());
+        } else {
+            StandingShot(at, c.shot);
+            Frames(c.frames);
+            EXPECT_EQ(run->arShot.size(), 1u);
+        }
+        EXPECT_EQ(Logic()->nBossHit, c.counted);
+        EXPECT_EQ(boss->getTag(), c.shot == kTagSkillObject ? kTagBossStruck : kTagBoss);
+        EXPECT_FALSE(run->bBossDying);
+        NextCase();
+    }
+}
+
+TEST_F(HitsTest, ABossKilledByASkillLeavesTheField) {
+    Player p;
+    p.weapon = 6; // one counted hit
+    Game* run = QuietStart(p, false);
+    RefPtr<Sprite> boss = StandingBoss();
+    Sprite* skill = StandingShot(CentreOf(boss), kTagSkillObject);
+    Frames(1);
+    EXPECT_TRUE(run->bBossDying);
+    EXPECT_EQ(boss->getTag(), kTagBossStruck);
+    skill->removeFromParent();
+    run->arShot.clear();
+    Seconds(1.1);
+    EXPECT_EQ(boss->getParent(), nullptr);
+    EXPECT_FALSE(run->pBoss);
+    EXPECT_FALSE(run->bBossOn);
+    EXPECT_EQ(CountTagged(kTagBoss) + CountTagged(kTagBossStruck), 0u);
+    run->MakeBoss(0);
+    EXPECT_EQ(CountTagged(kTagBoss) + CountTagged(kTagBossStruck), 1u);
+}
+
+TEST_F(HitsTest, ABossPays40CoinsAndAKey) {
+    struct Case {
+        bool event, doubleCoin;
+        int shot;
+        std::size_t coins;
+    };
+    const Case cases[] = {{false, false, kTagHeroShot, 40},
+                          {false, true, kTagHeroShot, 80},
+                          {true, true, kTagHeroShot, 120},
+                          {false, true, kTagAngelShot, 200}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "event " << c.event << " double " << c.doubleCoin);
+        Player p;
+        p.weapon = 6;
+        p.event = c.event;
+        Game* run = QuietStart(p, false);
+        run->bDoubleCoin = c.doubleCoin;
+        Sprite* boss = StandingBoss();
+        Logic()->nBossHit = 1;
+        StandingShot(CentreOf(boss), c.shot);
+        Frames(1);
+        ASSERT_TRUE(run->bBossDying);
+        EXPECT_EQ(CountTagged(kTagCoin), c.coins);
+        EXPECT_EQ(CountTagged(kTagKeyBubble), 1u);
+        EXPECT_EQ(Logic()->dScore, c.event ? 0 : 1);
+        NextCase();
+    }
+}
+
+TEST_F(HitsTest, ABossOnARageStageChargesTheHouseWhenHit) {
+    struct Case {
+        int stage;
+        bool charges;
+    };
+    for (const Case& c : {Case{3, true}, Case{9, true}, Case{7, false}, Case{1, false}}) {
+        SCOPED_TRACE(c.stage);
+        Player p;
+        p.stage = c.stage;
+        p.invest = 7;
+        Game* run = QuietStart(p, false);
+        run->MakeBoss(0);
+        Frames(1);
+        Sprite* boss = run->pBoss.get();
+        run->unschedule(&Game::ThrowBossBean);
+        StandingShot(CentreOf(boss), kTagHeroShot);
+        Frames(1);
+        const float hp = Invest()->GetHp();
+        Seconds(1.3);
+        // It rushes to the house (a shake or a step, then 1 s) ...
+        EXPECT_EQ(boss->getPosition() == Point(130, 190), c.charges) << boss->getPositionX();
+        // ... and strikes it five times, a second apart.
+        Seconds(4.1);
+        const float times = c.stage == 3 ? 2 : 3;
+        EXPECT_NEAR(hp - Invest()->GetHp(), c.charges ? 5 * run->fEnemyDamage * times : 0, 0.01);
+        NextCase();
+    }
+}
+
+TEST_F(HitsTest, AShotThroughTheHealItemHealsTheHouse) {
+    struct Case {
+        int shot;
+        int weapon;
+        float healed;
+    };
+    for (const Case& c :
+         {Case{kTagHeroShot, 0, 3}, Case{kTagHeroShot, 2, 5}, Case{kTagSkillObject, 0, 0}}) {
+        SCOPED_TRACE(testing::Message() << "shot " << c.shot << " weapon " << c.weapon);
+        Player p;
+        p.weapon = c.weapon;
+        Game* run = QuietStart(p, false);
+        Invest()->fHp = 50;
+        Sprite* shot = StandingShot(CentreOf(run->pHealArea), c.shot);
+        Frames(1);
+        EXPECT_NEAR(Invest()->GetHp(), 50 + c.healed, 0.001);
+        EXPECT_EQ(InArShot(shot), c.shot != kTagHeroShot);
+        NextCase();
+    }
+}
+
+TEST_F(HitsTest, AShotThatTouchesSeveralThingsIsRemovedOnce) {
+    Game* run = QuietStart(1, false);
+    Invest()->fHp = 50;
+    // An enemy in front of the heal item, and the boss there too.
+    const Point heal = CentreOf(run->pHealArea);
+    Sprite* boss = StandingBoss();
+    boss->setPosition(heal.x - 40, heal.y - 60);
+    Sprite* zombie = StandingZombie({heal.x - 20, heal.y - 28});
+    Sprite* other = StandingShot({10, 500}, kTagHeroShot);
+    Sprite* through = StandingShot(heal, kTagHeroShot);
+    Frames(1);
+    EXPECT_EQ(zombie->getTag(), kTagZombieDying);
+    EXPECT_EQ(run->nBossShotHits, 1);
+    EXPECT_GT(Invest()->GetHp(), 50);
+    EXPECT_FALSE(InArShot(through));
+    EXPECT_TRUE(InArShot(other));
+    EXPECT_EQ(run->arShot.size(), 1u);
+    EXPECT_EQ(other->getParent(), run);
+}
+
+TEST_F(HitsTest, ADyingEnemyTakesNoSecondShot) {
+    Game* run = QuietStart(1, false);
+    Sprite* zombie = StandingZombie({60, 160});
+    StandingShot({70, 170}, kTagHeroShot);
+    Frames(1);
+    ASSERT_EQ(zombie->getTag(), kTagZombieDying);
+    Sprite* second = StandingShot({70, 170}, kTagHeroShot);
+    Frames(1);
+    EXPECT_TRUE(InArShot(second));
+    EXPECT_EQ(Logic()->dScore, 1);
+    EXPECT_EQ(CountTagged(kTagCoin), 2u);
+    // The dead leave the field once their death has played.
+    Seconds(0.6);
+    EXPECT_EQ(zombie->getParent(), nullptr);
+    EXPECT_EQ(run->arZombie.size(), 0u);
+}
+
+TEST_F(HitsTest, EachSkillKillStylePlaysItsDeathThenLeaves) {
+    struct Case {
+        int style;
+        double seconds; // until the enemy leaves
+        bool puff;
+    };
+    const Case cases[] = {{0, 1.3, true},  {1, 0.7, true},  {2, 1.8, true},  {3, 1.5, true},
+                          {4, 2.45, true}, {5, 0.5, false}, {6, 1.3, true},  {7, 2.3, true},
+                          {8, 0.5, false}, {9, 0.5, false}, {10, 0.9, true}, {11, 0.5, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        Game* run = QuietStart(1, false);
+        run->nKillStyle = c.style;
+        Sprite* zombie = StandingZombie({60, 160});
+        StandingShot({70, 170}, kTagSkillObject);
+        Frames(1);
+        ASSERT_EQ(zombie->getTag(), kTagZombieDying);
+        run->arShot.clear();
+        Frames(static_cast<int>(c.seconds * 60) - 2);
+        EXPECT_EQ(zombie->getParent(), run) << "left too early";
+        bool puffed = false;
+        for (int f = 0; f < 4 && zombie->getParent(); ++f) {
+            puffed = puffed || !zombie->getChildren().empty();
+            Frames(1);
+        }
+        EXPECT_EQ(zombie->getParent(), nullptr) << "still there";
+        EXPECT_EQ(puffed, c.puff);
+        NextCase();
+    }
+}
+
+} // namespace
+} // namespace zx::game
