@@ -17,6 +17,7 @@
 #include "game/play/GameLogicManager.h"
 #include "game/play/PlayParticles.h"
 #include "game/progression/HeroSkillManager.h"
+#include "game/ui/MainBtnLayer.h"
 
 namespace zx::game {
 namespace {
@@ -451,6 +452,12 @@ void Game::ObjctSkillFinished(Node*) {
 }
 
 void Game::HandSkillBack() {
+    // The deck also takes its flying ball away; without a deck the flags are
+    // all there is to clear.
+    if (auto* deck = dynamic_cast<MainBtnLayer*>(getChildByTag(kTagMainBtnLayer))) {
+        deck->AfterSkill2();
+        return;
+    }
     HeroSkillManager* skills = HeroSkillManager::CreateInstance();
     skills->bCommandInput = false;
     skills->bSkillReady = false;

@@ -9,6 +9,7 @@
 #include "engine/actions/Action.h"
 #include "engine/display/Sprite.h"
 #include "game/progression/HeroSkillManager.h"
+#include "game/ui/MainBtnLayer.h"
 #include "tests/game/play/PlayFixture.h"
 #include "tests/support/ScreenProbe.h"
 
@@ -300,11 +301,36 @@ TEST_F(SkillsTest, TouchesDuringAShowNeedTheMultiGodItem) {
     }
 }
 
+// The deck's centre button casts the oldest ball; when the show ends the
+// deck gets its control back and its flying ball goes.
+TEST_F(SkillsTest, ACastFromTheDeckEndsWithTheDeckInControl) {
+    Game* run = QuietStart(1, false);
+    auto* deck = dynamic_cast<MainBtnLayer*>(run->getChildByTag(kTagMainBtnLayer));
+    if (!deck) {
+        deck = MainBtnLayer::create(*run);
+        run->addChild(deck, 10, kTagMainBtnLayer);
+    }
+    Walkers(6);
+    Skills()->GetHeroSkillData().nSkill1 = 7;
+    Skills()->GetHeroSkillData().nSkill2 = 2;
+    deck->TryRunSkill(nullptr);
+    EXPECT_TRUE(Skills()->bSkillRunning);
+    ASSERT_NE(deck->getChildByTag(MainBtnLayer::kTagCastBall), nullptr);
+    Seconds(0.55); // the ball's flight
+    EXPECT_TRUE(run->bSkillOn);
+    EXPECT_EQ(run->nKillStyle, 7);
+    EXPECT_EQ(Skills()->GetHeroSkillData().nSkill1, 2);
+    UntilReleased(4);
+    EXPECT_FALSE(run->bSkillOn);
+    EXPECT_TRUE(DeckHasControlBack());
+    EXPECT_EQ(deck->getChildByTag(MainBtnLayer::kTagCastBall), nullptr);
+}
+
 // --- what may happen around a show --------------------------------------------
 
 TEST_F(SkillsTest, ACastAsTheBossDiesLeavesNothingStuck) {
     Game* run = QuietStart(1, false);
-    Sprite* boss = StandingBoss();
+    RefPtr<Sprite> boss = StandingBoss(); // looked at after it left
     Walkers(4);
     Logic()->nBossHit = 6; // weapon 0: the seventh counted hit kills it
     run->nBossShotHits = 9;
