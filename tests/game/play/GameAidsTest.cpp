@@ -243,6 +243,38 @@ TEST_F(AidsTest, AnAngelTappedDuringHealModeWaits) {
     EXPECT_NE(run->pHealAngel->getChildByTag(70), nullptr);
 }
 
+// The house falls while both angels fly: the attack angel is held with the
+// field and sweeps on once the run goes on; the heal angel flies on. Both
+// leave the scene, and each may be bought again.
+TEST_F(AidsTest, AFallWhileTheAngelsFlyHoldsTheSweepAndLosesNoAngel) {
+    Game* run = QuietStart(1, false);
+    BuyAngels(true, true);
+    RefPtr<Sprite> attack = run->pAttackAngel;
+    RefPtr<Sprite> heal = run->pHealAngel;
+    ASSERT_TRUE(TapAngel(attack.get()));
+    ASSERT_TRUE(TapAngel(heal.get()));
+    Seconds(2);
+    Invest()->ChangeHp(-(Invest()->GetHp() - 0.5f));
+    run->HpCrash(nullptr);
+    Seconds(1.5); // the field froze at 1 s
+    const Point held = attack->getPosition();
+    Seconds(5);
+    EXPECT_EQ(attack->getPosition(), held);
+    EXPECT_EQ(heal->getParent(), nullptr) << "its flight of 6 s went on";
+    EXPECT_FALSE(run->bHealAngelOn);
+    Seconds(10); // heal mode is over at 15.6 s
+    ASSERT_FALSE(run->bGameOver);
+    EXPECT_NE(attack->getPosition(), held);
+    Seconds(10);
+    EXPECT_EQ(attack->getParent(), nullptr);
+    EXPECT_FALSE(InArShot(attack.get()));
+    EXPECT_FALSE(run->bAttackAngelOn);
+    EXPECT_FALSE(Logic()->bAttackAngelBusy);
+    BuyAngels(true, true);
+    EXPECT_EQ(CountTagged(kTagHealAngel), 1u);
+    EXPECT_EQ(CountTagged(kTagAttackAngel), 1u);
+}
+
 TEST_F(AidsTest, TheHealGuideShowsOnceFourSecondsIn) {
     Player p;
     Apply(p);

@@ -5,13 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/input/KeypadDispatcher.h"
+#include "engine/input/MenuItem.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "game/app/Commons.h"
 #include "game/progression/HeroSkillManager.h"
 #include "game/progression/StageManager.h"
 #include "game/records/StageItem.h"
 #include "game/scenes/Intro.h"
+#include "game/scenes/StoryLayer.h"
 #include "tests/game/play/PlayFixture.h"
+#include "tests/support/ScreenProbe.h"
 
 namespace zx::game {
 namespace {
@@ -29,6 +34,7 @@ protected:
                 scores.push_back(call.args[0]);
         return scores;
     }
+    test::ScreenProbe probe;
     std::vector<std::string> Achievements() const {
         std::vector<std::string> ids;
         for (const auto& call : host.callsOf("AchievementsClear"))
@@ -168,6 +174,64 @@ TEST_F(EndTest, ARunLeftDuringHealModeStaysEnded) {
         EXPECT_TRUE(run->bGameOver);
         EXPECT_TRUE(run->IsRunRecorded());
         NextCase();
+    }
+}
+
+// A run ended through the pause panel's leave button is recorded as one
+// ended by a fall the stopwatch cannot mend: the same record, posts,
+// counter and bonus, and the same page, whose button leads to the map.
+TEST_F(EndTest, LeavingThroughThePausePanelEndsTheRunAsAFallDoes) {
+    struct Outcome {
+        double total, best, coins;
+        std::vector<std::string> posts;
+        int dogCount;
+        bool newRecord;
+    };
+    std::vector<Outcome> outcomes;
+    for (bool leave : {false, true}) {
+        SCOPED_TRACE(leave ? "leave" : "fall");
+        Game* run = RunWithKills(200);
+        Logic()->dRunCoin = 1000; // the page's bonus: 200 / 100 x 1000 / 100 = 20
+        Record().nDogModeCnt = 0;
+        Stage(1).dBestScore = 150;
+        const double coins = Money().nCoin;
+        if (leave) {
+            Director::getInstance()->getKeypadDispatcher()->dispatchKeyBack();
+            Seconds(0.5);
+            ASSERT_TRUE(probe.tap(probe.menuItem(Commons::GetStringFromKey("gomain", "gomain"))));
+        } else {
+            run->nFallCount = 1; // no keys: the second fall ends the run
+            Invest()->ChangeHp(-(Invest()->GetHp() - 0.5f));
+            run->HpCrash(nullptr);
+            Seconds(1.05);
+        }
+        ASSERT_TRUE(run->IsRunRecorded());
+        EXPECT_TRUE(run->pStoryLayer->StoryPopupShow());
+        EXPECT_TRUE(Helper()->bPopupOpen);
+        outcomes.push_back({Stage(1).dTotalScore, Stage(1).dBestScore, Money().nCoin - coins,
+                            Posts("stage1"), Record().nDogModeCnt, Logic()->bNewRecord});
+
+        // The page's button shows after its fade; it closes the page and
+        // leads to the title scene on the map.
+        Seconds(3);
+        ASSERT_TRUE(probe.tap(probe.menuItem("OK")));
+        EXPECT_TRUE(Helper()->bGoMap);
+        EXPECT_EQ(Posts("total"), std::vector<std::string>{"200"});
+        Frames(1);
+        Scene* now = Director::getInstance()->getRunningScene();
+        ASSERT_TRUE(now && !now->getChildren().empty());
+        EXPECT_NE(dynamic_cast<Intro*>(now->getChildren().front().get()), nullptr);
+        EXPECT_DOUBLE_EQ(Money().nCoin - coins, 20) << "the bonus is paid once";
+        NextCase();
+    }
+    ASSERT_EQ(outcomes.size(), 2u);
+    for (const Outcome& o : outcomes) {
+        EXPECT_DOUBLE_EQ(o.total, 200);
+        EXPECT_DOUBLE_EQ(o.best, 200);
+        EXPECT_DOUBLE_EQ(o.coins, 20);
+        EXPECT_EQ(o.posts, std::vector<std::string>{"200"});
+        EXPECT_EQ(o.dogCount, 1);
+        EXPECT_TRUE(o.newRecord);
     }
 }
 

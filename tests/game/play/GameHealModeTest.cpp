@@ -6,7 +6,10 @@
 
 #include "engine/display/Label.h"
 #include "engine/display/Sprite.h"
+#include "engine/input/KeypadDispatcher.h"
 #include "engine/input/MenuItem.h"
+#include "engine/scene/Director.h"
+#include "game/app/Commons.h"
 #include "tests/game/play/PlayFixture.h"
 #include "tests/support/ScreenProbe.h"
 
@@ -252,6 +255,52 @@ TEST_F(HealModeTest, APauseAndResumeDuringHealModeKeepsTheFieldFrozen) {
     Seconds(10);
     EXPECT_FALSE(run->bGameOver);
     EXPECT_TRUE(Moves(walker));
+}
+
+// The back key opens the pause panel at any step of heal mode, from the
+// second before the field freezes to the half second before it runs again.
+// Resumed, heal mode goes on where it was and the run comes back once;
+// left, the run ends once and never comes back.
+TEST_F(HealModeTest, ThePausePanelAtEveryStepResumesOrEndsTheRunOnce) {
+    KeypadDispatcher* keys = Director::getInstance()->getKeypadDispatcher();
+    // The fall, the flash, the god coming down, the countdown, the flowers,
+    // the god going back.
+    for (double at : {0.5, 2.0, 3.5, 8.0, 13.5, 15.3}) {
+        for (bool leave : {false, true}) {
+            SCOPED_TRACE(testing::Message() << at << (leave ? " leave" : " resume"));
+            Game* run = QuietStart(1, false);
+            Node* walker = Walker();
+            const int ended = GameHelper::CreateInstance()->nRunsEnded;
+            Fall();
+            Seconds(at);
+            keys->dispatchKeyBack();
+            ASSERT_TRUE(GameHelper::CreateInstance()->bPauseOpen);
+            Seconds(2);
+            if (leave) {
+                ASSERT_TRUE(
+                    probe.tap(probe.menuItem(Commons::GetStringFromKey("gomain", "gomain"))));
+            } else {
+                keys->dispatchKeyBack();
+            }
+            EXPECT_FALSE(GameHelper::CreateInstance()->bPauseOpen);
+            EXPECT_FALSE(Director::getInstance()->isPaused());
+            // Until the run is back (or for as long as a heal would take).
+            for (int f = 0; f < 20 * 60 && run->bGameOver; ++f)
+                Frames(1);
+            EXPECT_EQ(run->bGameOver, leave);
+            EXPECT_EQ(run->IsRunRecorded(), leave);
+            EXPECT_EQ(GameHelper::CreateInstance()->nRunsEnded, ended + (leave ? 1 : 0));
+            EXPECT_EQ(Moves(walker), !leave);
+            EXPECT_EQ(run->nFallCount, 1);
+            if (!leave) {
+                EXPECT_EQ(CountTagged(kTagStopWatch), 0u);
+                EXPECT_EQ(CountTagged(kTagPhoenix), 0u);
+                EXPECT_TRUE(run->pMagicCircle->isVisible());
+                EXPECT_NEAR(run->pGod->getPositionY(), 430, 0.01);
+            }
+            NextCase();
+        }
+    }
 }
 
 } // namespace

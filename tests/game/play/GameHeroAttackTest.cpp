@@ -201,7 +201,7 @@ TEST_F(HeroAttackTest, TheJewelGodsComeOnceAndOnlyInHardCore) {
     }
 }
 
-TEST_F(HeroAttackTest, DamageToExactlyNothingEndsTheRunAndRefillsTheHitPoints) {
+TEST_F(HeroAttackTest, DamageToExactlyNothingFallsIntoHealModeAndRefillsTheHitPoints) {
     struct Case {
         float left; // hit points left above the blow
         bool falls;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include <SDL.h>
@@ -12,6 +13,7 @@
 #include "engine/display/RenderTexture.h"
 #include "game/app/Commons.h"
 #include "game/play/GameLogicManager.h"
+#include "host/desktop/DesktopHost.h"
 #include "tests/game/play/PlayFixture.h"
 #include "tests/support/ScreenProbe.h"
 
@@ -41,6 +43,13 @@ protected:
         EXPECT_EQ(shot->h, 1068);
         SDL_FreeSurface(shot);
     }
+    // The shipped English texts, as a player reads them.
+    void EnglishTexts() {
+        const char* resources = std::getenv("ZX_RESOURCES");
+        desktop_ = std::make_unique<DesktopHost>((folder() / "desktop").string(),
+                                                 resources ? resources : "", "en");
+        Commons::AttachHost(desktop_.get());
+    }
     // A two-sided field with walkers in every lane and the boss in.
     Game* BusyField() {
         Player p;
@@ -57,6 +66,9 @@ protected:
         SecondsKeepingHouse(2.5);
         return run;
     }
+
+private:
+    std::unique_ptr<DesktopHost> desktop_;
 };
 
 TEST_F(ShowScreensTest, EachSkillAtItsPeak) {
@@ -76,6 +88,45 @@ TEST_F(ShowScreensTest, EachSkillAtItsPeak) {
         Shoot("skill" + std::to_string(c.skill));
         NextCase();
     }
+}
+
+// Heal mode: the god down at the circle beside the stopwatch, the phoenix
+// rising; and the stopwatch offer of a later fall.
+TEST_F(ShowScreensTest, HealModeAndTheStopwatchOffer) {
+    EnglishTexts();
+    const int blanks = Commons::GetBlankFallbackCount();
+    Game* run = BusyField();
+    Invest()->ChangeHp(-(Invest()->GetHp() - 0.5f));
+    run->HpCrash(nullptr);
+    Seconds(6);
+    ASSERT_NE(run->getChildByTag(kTagStopWatch), nullptr);
+    Shoot("heal_mode");
+    Seconds(15);
+    ASSERT_FALSE(run->bGameOver);
+    Invest()->ChangeHp(-(Invest()->GetHp() - 0.5f));
+    run->HpCrash(nullptr);
+    Seconds(3.5); // the fall's flash has faded from over the offer
+    ASSERT_NE(run->getChildByTag(kTagStopWatchPopup), nullptr);
+    Shoot("stopwatch_offer");
+    EXPECT_EQ(Commons::GetBlankFallbackCount(), blanks) << "a picture could not be loaded";
+}
+
+// Both angels waiting over the field, then each in its flight: the heal
+// angel over the circle, the attack angel sweeping the middle lane.
+TEST_F(ShowScreensTest, BothAngelsWaitingAndInFlight) {
+    EnglishTexts();
+    const int blanks = Commons::GetBlankFallbackCount();
+    Game* run = BusyField();
+    Logic()->bHealAngelBusy = true;
+    Logic()->bAttackAngelBusy = true;
+    run->MakeAngel();
+    SecondsKeepingHouse(0.5);
+    Shoot("angels_waiting");
+    run->GoHealAngel(nullptr);
+    run->GoAttackAngel(nullptr);
+    SecondsKeepingHouse(4.2);
+    Shoot("angels_flying");
+    EXPECT_EQ(Commons::GetBlankFallbackCount(), blanks) << "a picture could not be loaded";
 }
 
 } // namespace
