@@ -305,7 +305,9 @@ void AutoPlayer::onStopwatch(double now, const Screen& screen, const Seen& offer
     if (now - panelSince_ < kStopwatchWait)
         return;
     const std::optional<double> price = numberIn(textOf(messageLabel(screen, offer)));
-    const bool pay = price && memory_.keys >= *price;
+    // Keys buy stages for good and the stopwatch for one run: it is paid
+    // only with what is left over after the cheapest locked stage.
+    const bool pay = price && memory_.keys >= *price + memory_.cheapestLockedStage;
     for (const Seen* button : screen.buttons(pay ? "Pink_Btn.png" : "Yellow_Btn.png"))
         if (screen.isUnder(*button, offer) && reach(screen, *button)) {
             if (!pay)
@@ -323,7 +325,9 @@ void AutoPlayer::onEndPage(double now, const Screen& screen, const Seen& page) {
             if (!node->text.empty() && node->box.getMinX() >= king->box.getMinX() &&
                 std::abs(node->fullBox.getMinY() - king->fullBox.getMinY()) < 2)
                 if (const auto kills = numberIn(node->text)) {
-                    run_.record.kills = *kills;
+                    // The page and the field's counter say the same; the
+                    // larger is kept should a text be cut short.
+                    run_.record.kills = std::max(run_.record.kills, *kills);
                     break;
                 }
     if (now - panelSince_ < kEndPageRead)

@@ -48,7 +48,7 @@ constexpr float kAimWobble = 4;
 constexpr double kShotPatience = 1.2;
 // Beyond this distance from the house the boss matters more than a walker.
 constexpr float kBossBeforeFarther = 160;
-constexpr int kBossWeaponOnRageStages = 5;
+constexpr int kBossWeaponOnRageStages = 4;
 // How much nearer than it stands a walker standing still counts.
 constexpr float kStandingFirst = 120;
 // The field frozen this long without heal mode: the run cannot go on.
@@ -101,7 +101,7 @@ void AutoPlayer::beginRun(double now, const Screen& screen) {
     r.skill = std::max(memory_.skill, 0);
     if (const Seen* bar = screen.present("Wt_Zombie_Bar.png"))
         if (const Seen* label = screen.labelUnder(*bar))
-            r.event = !numberIn(label->text).has_value(); // it shows the triple-coin note
+            r.event = !counterNumber(label->text).has_value(); // it shows the triple-coin note
     ZX_LOGI("bot: a run on stage %d begins%s", r.stage, r.event ? " (the event stage)" : "");
 }
 
@@ -181,7 +181,7 @@ void AutoPlayer::watchField(const Screen& screen, const Seen& field) {
 
     if (const Seen* bar = screen.present("Wt_Zombie_Bar.png"))
         if (const Seen* label = screen.labelUnder(*bar))
-            if (const auto kills = numberIn(label->text))
+            if (const auto kills = counterNumber(label->text))
                 r.kills = *kills;
 }
 

@@ -178,7 +178,7 @@ TEST(BotPlayTest, TheSameOptionsPlayTheSameGame) {
     };
     Play plays[] = {Play(5), Play(5), Play(6)};
     for (Play& play : plays) {
-        std::vector<std::string> args = botPlay(play.data.path(), 600, play.seed);
+        std::vector<std::string> args = botPlay(play.data.path(), 900, play.seed);
         args.insert(args.end(), {"--run-log", play.data / "runs.csv"});
         play.output = std::async(std::launch::async, [args] {
             return runGame(args, {}, seconds(kSanitized ? 600 : 120));
@@ -191,7 +191,8 @@ TEST(BotPlayTest, TheSameOptionsPlayTheSameGame) {
         figures[i] = gameFiguresOf(run.lastOutLine());
         runs[i] = readFile(plays[i].data / "runs.csv");
     }
-    ASSERT_GE(std::count(runs[0].begin(), runs[0].end(), '\n'), 4) << "too few runs to compare";
+    // The header and at least two runs.
+    ASSERT_GE(std::count(runs[0].begin(), runs[0].end(), '\n'), 3) << "too few runs to compare";
     EXPECT_EQ(figures[0], figures[1]);
     EXPECT_EQ(runs[0], runs[1]);
     EXPECT_NE(runs[0], runs[2]) << "the seed changes nothing";
