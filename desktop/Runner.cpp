@@ -22,6 +22,7 @@
 #include "desktop/bot/AutoPlayer.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/display/Texture2D.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/MessageBox.h"
 #include "engine/scene/Director.h"
@@ -131,6 +132,9 @@ int runHeadless(Session& session) {
     if (options.startTime)
         headless.startTime = *options.startTime;
     HeadlessRunner runner(headless);
+    // Nothing is drawn headless but a screenshot: pictures are decoded only
+    // when one needs them.
+    Texture2D::setDecodeOnDemand(true);
     if (!runner.launch()) {
         complain("the game did not start (see the log above)");
         return 1;

@@ -41,6 +41,22 @@ public:
     // what the texture was loaded from (a file name, or a label's text).
     static Texture2D* createWithSurface(SDL_Surface* surface, const std::string& name,
                                         bool applyDefaultFormat = true);
+    // A picture from a PNG file whose header has been read (see PngHeader):
+    // its pixels are decoded the first time something needs them (a draw, a
+    // pixel read, an edit). Size and alpha come from the header; the pixel
+    // format is settled now, as for any texture made now. A body that will
+    // not decode after all shows as transparent pixels, with a log line.
+    static Texture2D* createDeferred(std::string file, int width, int height, bool hasAlpha,
+                                     const std::string& name);
+    // Whether the texture cache loads PNG files that way. A headless game
+    // draws almost none of its pictures, and decoding every atlas page at
+    // each scene change took most of its time and memory; a window draws
+    // what it loads, so it keeps decoding at once (never during a frame).
+    // Off by default.
+    static void setDecodeOnDemand(bool on);
+    static bool decodeOnDemand();
+    // Whether the pixels (the page's, for a region) are in memory.
+    bool isDecoded() const;
     // Straight RGBA bytes, row after row, width x height pixels.
     static Texture2D* createWithPixels(const std::uint8_t* rgba, int width, int height,
                                        const std::string& name);
@@ -108,6 +124,10 @@ public:
 private:
     Texture2D(SDL_Surface* surface, const std::string& name, PixelFormat format, bool hasAlpha);
     Texture2D(Texture2D* page, int x, int y, int width, int height, const std::string& name);
+    Texture2D(std::string file, int width, int height, const std::string& name, PixelFormat format,
+              bool hasAlpha);
+    // The pixels of this texture (not a region), decoded first if need be.
+    SDL_Surface* pixels() const;
     void setSize(int width, int height);
     // Pixels changed in the rectangle: every GPU copy takes them when next
     // drawn.
@@ -121,7 +141,10 @@ private:
     };
     void upload(GpuCopy& copy) const;
 
-    SDL_Surface* surface_; // null for a region
+    // Null for a region, and for a deferred picture until it is decoded.
+    mutable SDL_Surface* surface_;
+    // A deferred picture's file, until it is decoded.
+    mutable std::string encoded_;
     std::string name_;
     PixelFormat format_;
     bool hasAlpha_;
