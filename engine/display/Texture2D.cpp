@@ -80,12 +80,25 @@ Texture2D* Texture2D::createWithSurface(SDL_Surface* surface, const std::string&
         ZX_LOGE("Texture2D: no pixels for \"%s\"", name.c_str());
         return nullptr;
     }
-    const bool alpha = surfaceHasAlpha(surface);
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     if (!rgba) {
         ZX_LOGE("Texture2D: cannot convert \"%s\": %s", name.c_str(), SDL_GetError());
         return nullptr;
     }
+    return adopt(rgba, name, applyDefaultFormat, surfaceHasAlpha(surface));
+}
+
+Texture2D* Texture2D::createWithLoadedSurface(SDL_Surface* surface, const std::string& name) {
+    if (surface && surface->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_MUSTLOCK(surface) &&
+        surface->w > 0 && surface->h > 0)
+        return adopt(surface, name, true, true);
+    Texture2D* texture = createWithSurface(surface, name);
+    SDL_FreeSurface(surface);
+    return texture;
+}
+
+Texture2D* Texture2D::adopt(SDL_Surface* rgba, const std::string& name, bool applyDefaultFormat,
+                            bool alpha) {
     const PixelFormat format = formatForNew(applyDefaultFormat, alpha);
     if (format == PixelFormat::RGBA4444)
         quantise(rgba);
@@ -159,10 +172,13 @@ SDL_Surface* Texture2D::pixels() const {
     if (surface_ || encoded_.empty())
         return surface_;
     SDL_RWops* rw = SDL_RWFromConstMem(encoded_.data(), static_cast<int>(encoded_.size()));
-    SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
-    SDL_Surface* rgba =
-        loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-    SDL_FreeSurface(loaded);
+    // Kept as loaded when it is RGBA8888 already (no copy of a whole page).
+    SDL_Surface* rgba = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (rgba && (rgba->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(rgba))) {
+        SDL_Surface* loaded = rgba;
+        rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+    }
     if (!rgba || rgba->w != width_ || rgba->h != height_) {
         ZX_LOGE("Texture2D: \"%s\" does not decode as its header says (%s); shown transparent",
                 name_.c_str(), rgba ? "another size" : IMG_GetError());
