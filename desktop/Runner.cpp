@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "desktop/EngineHands.h"
+#include "desktop/FrameStats.h"
 #include "desktop/InputScript.h"
 #include "desktop/StopSignal.h"
 #include "desktop/Summary.h"
@@ -151,12 +152,19 @@ int runHeadless(Session& session) {
         options.seconds
             ? static_cast<unsigned long long>(std::llround(*options.seconds * options.fps))
             : ~0ULL;
+    FrameStats stats;
+    if (!options.frameStats.empty() && !stats.open(options.frameStats)) {
+        complain("--frame-stats: cannot write \"" + options.frameStats + "\"");
+        return 1;
+    }
     for (;;) {
         const double now = static_cast<double>(runner.getFrameCount()) / options.fps;
         session.act(now, target);
         if (runner.getFrameCount() >= lastFrame || session.stopAsked())
             break;
+        stats.startStep();
         runner.stepFrame();
+        stats.endStep(static_cast<double>(runner.getFrameCount()) / options.fps);
     }
     session.figures.frames = runner.getFrameCount();
     session.figures.gameSeconds = static_cast<double>(runner.getFrameCount()) / options.fps;
