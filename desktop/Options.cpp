@@ -133,10 +133,12 @@ constexpr OptionSpec kOptions[] = {
     {"log", '\0', "FILE", "write the log to FILE as well as to the standard error",
      setName<&Options::logFile>},
     {"start-stage", '\0', "N",
-     "start in a run of stage N (1 to 10) instead of the first scene (tests, benchmarks)",
+     "start in a run of stage N (1 to 9) instead of the first scene (tests, benchmarks)",
+     // Stage 10 is the map's next-update card: it is never played and has no
+     // enemies of its own to show.
      [](Options& o, const std::string& v) -> Result {
          double stage = 0;
-         if (Result error = decimalIn(v, 1, 10, "1 to 10", stage))
+         if (Result error = decimalIn(v, 1, 9, "1 to 9", stage))
              return error;
          if (stage != std::floor(stage))
              return quoted(v) + " is not a stage number";
@@ -145,7 +147,24 @@ constexpr OptionSpec kOptions[] = {
      }},
     {"hard-core", '\0', nullptr, "with --start-stage: play the run in hard-core mode",
      setFlag<&Options::hardCore>},
-    {"bot", '\0', nullptr, "let the autoplay player play (not built yet)", setFlag<&Options::bot>},
+    {"bot", '\0', nullptr,
+     "let the autoplay player play: it sees the screen and touches it as a player does",
+     setFlag<&Options::bot>},
+    {"seed", '\0', "N",
+     "with --bot: the seed of the player's choices, 0 to 2^53 (default 1); the same options "
+     "give the same play",
+     [](Options& o, const std::string& v) -> Result {
+         double seed = 0;
+         if (Result error = decimalIn(v, 0, 9007199254740992.0, "0 to 2^53", seed))
+             return error;
+         if (seed != std::floor(seed))
+             return quoted(v) + " is not a whole number";
+         o.seed = static_cast<std::uint64_t>(seed);
+         return std::nullopt;
+     }},
+    {"run-log", '\0', "FILE",
+     "with --bot: write one CSV row per run the player ended (stage, kills, coins, ...)",
+     setName<&Options::runLog>},
     {"help", 'h', nullptr, "show this help and exit", setFlag<&Options::help>},
     {"version", '\0', nullptr, "show the version and exit", setFlag<&Options::version>},
 };
@@ -224,6 +243,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     }
     if (parsed.options.hardCore && !parsed.options.startStage)
         parsed.error = "--hard-core needs --start-stage";
+    else if (!parsed.options.bot && (parsed.options.seed || !parsed.options.runLog.empty()))
+        parsed.error = std::string(parsed.options.seed ? "--seed" : "--run-log") +
+                       " is for the autoplay player (add --bot)";
     return parsed;
 }
 
