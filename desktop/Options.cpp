@@ -145,7 +145,24 @@ constexpr OptionSpec kOptions[] = {
      }},
     {"hard-core", '\0', nullptr, "with --start-stage: play the run in hard-core mode",
      setFlag<&Options::hardCore>},
-    {"bot", '\0', nullptr, "let the autoplay player play (not built yet)", setFlag<&Options::bot>},
+    {"bot", '\0', nullptr,
+     "let the autoplay player play: it sees the screen and touches it as a player does",
+     setFlag<&Options::bot>},
+    {"seed", '\0', "N",
+     "with --bot: the seed of the player's choices, 0 to 2^53 (default 1); the same options "
+     "give the same play",
+     [](Options& o, const std::string& v) -> Result {
+         double seed = 0;
+         if (Result error = decimalIn(v, 0, 9007199254740992.0, "0 to 2^53", seed))
+             return error;
+         if (seed != std::floor(seed))
+             return quoted(v) + " is not a whole number";
+         o.seed = static_cast<std::uint64_t>(seed);
+         return std::nullopt;
+     }},
+    {"run-log", '\0', "FILE",
+     "with --bot: write one CSV row per run the player ended (stage, kills, coins, ...)",
+     setName<&Options::runLog>},
     {"help", 'h', nullptr, "show this help and exit", setFlag<&Options::help>},
     {"version", '\0', nullptr, "show the version and exit", setFlag<&Options::version>},
 };
@@ -224,6 +241,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     }
     if (parsed.options.hardCore && !parsed.options.startStage)
         parsed.error = "--hard-core needs --start-stage";
+    else if (!parsed.options.bot && (parsed.options.seed || !parsed.options.runLog.empty()))
+        parsed.error = std::string(parsed.options.seed ? "--seed" : "--run-log") +
+                       " is for the autoplay player (add --bot)";
     return parsed;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -32,6 +33,8 @@ struct Options {
     // scene, in hard-core mode when asked.
     std::optional<int> startStage;
     bool hardCore = false;
+    std::optional<std::uint64_t> seed; // the autoplay player's random numbers
+    std::string runLog;                // the autoplay player's CSV of runs
     bool help = false;
     bool version = false;
 };

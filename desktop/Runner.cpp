@@ -15,14 +15,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "desktop/EngineHands.h"
 #include "desktop/InputScript.h"
 #include "desktop/StopSignal.h"
 #include "desktop/Summary.h"
+#include "desktop/bot/AutoPlayer.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
-#include "engine/display/RenderTexture.h"
-#include "engine/input/KeypadDispatcher.h"
-#include "engine/input/TouchDispatcher.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/MessageBox.h"
 #include "engine/scene/Director.h"
@@ -85,37 +84,6 @@ bool holdsResources(const fs::path& folder) {
     return fs::is_directory(folder / "hd", error) && fs::is_directory(folder / "data", error);
 }
 
-bool saveScreenshot(const std::string& file) {
-    if (!RenderTexture::saveScreenshot(file)) {
-        ZX_LOGE("cannot save the screenshot %s", RenderTexture::pathForSaving(file).c_str());
-        return false;
-    }
-    ZX_LOGI("screenshot saved to %s", RenderTexture::pathForSaving(file).c_str());
-    return true;
-}
-
-// Scripts act on the game as a player would: touches and the back key go to
-// the engine's dispatchers, the lifecycle to the runner.
-class RunTarget final : public ScriptTarget {
-public:
-    RunTarget(std::function<void()> background, std::function<void()> foreground)
-        : background_(std::move(background)), foreground_(std::move(foreground)) {}
-
-    void touchDown(int id, Point at) override { touches().beginTouch(id, at); }
-    void touchMove(int id, Point at) override { touches().moveTouch(id, at); }
-    void touchUp(int id, Point at) override { touches().endTouch(id, at); }
-    void backKey() override { Director::getInstance()->getKeypadDispatcher()->dispatchKeyBack(); }
-    void enterBackground() override { background_(); }
-    void enterForeground() override { foreground_(); }
-    void screenshot(const std::string& file) override { saveScreenshot(file); }
-
-private:
-    static TouchDispatcher& touches() { return *Director::getInstance()->getTouchDispatcher(); }
-
-    std::function<void()> background_;
-    std::function<void()> foreground_;
-};
-
 // What both kinds of run share: the options, the script being played and
 // the reasons to stop early.
 struct Session {
@@ -123,11 +91,19 @@ struct Session {
     ScriptPlayer player;
     std::function<bool()> hostAsksToQuit;
     RunFigures figures;
+    std::unique_ptr<bot::AutoPlayer> bot; // with --bot
+
+    // Before each frame: the script's steps and the player's look and touches.
+    void act(double now, ScriptTarget& target) {
+        player.play(now, target);
+        if (bot)
+            bot->frame(now, target);
+    }
 
     bool stopAsked() const { return StopSignal::requested() || hostAsksToQuit(); }
     // The exit screenshot, taken before the background hook pauses the game.
     bool finalScreenshot() const {
-        return options.screenshot.empty() || saveScreenshot(options.screenshot);
+        return options.screenshot.empty() || EngineHands::saveScreenshot(options.screenshot);
     }
 };
 
@@ -164,8 +140,8 @@ int runHeadless(Session& session) {
     // The game sets its own frame interval at launch; the virtual clock's
     // frame rate is ours to choose.
     Director::getInstance()->setAnimationInterval(1.0 / options.fps);
-    RunTarget target([&runner] { runner.enterBackground(); },
-                     [&runner] { runner.enterForeground(); });
+    EngineHands target([&runner] { runner.enterBackground(); },
+                       [&runner] { runner.enterForeground(); });
     // Counted in whole frames so that no rounding adds or drops one.
     const auto lastFrame =
         options.seconds
@@ -173,7 +149,7 @@ int runHeadless(Session& session) {
             : ~0ULL;
     for (;;) {
         const double now = static_cast<double>(runner.getFrameCount()) / options.fps;
-        session.player.play(now, target);
+        session.act(now, target);
         if (runner.getFrameCount() >= lastFrame || session.stopAsked())
             break;
         runner.stepFrame();
@@ -241,10 +217,10 @@ int runWindow(Session& session) {
     }
     if (!startRun(options))
         return 1;
-    RunTarget target([&runner] { runner.enterBackground(); },
-                     [&runner] { runner.enterForeground(); });
+    EngineHands target([&runner] { runner.enterBackground(); },
+                       [&runner] { runner.enterForeground(); });
     for (;;) {
-        session.player.play(runner.getGameTime(), target);
+        session.act(runner.getGameTime(), target);
         if (session.stopAsked())
             break;
         const double before = runner.getGameTime();
@@ -327,7 +303,19 @@ int runProgram(const Options& options) {
         Session session{options,
                         std::move(player),
                         [&desktopHost] { return desktopHost && desktopHost->quitRequested(); },
-                        {}};
+                        {},
+                        nullptr};
+        if (options.bot) {
+            bot::BotOptions botOptions;
+            botOptions.seed = options.seed.value_or(1);
+            botOptions.startTime = options.startTime.value_or(0);
+            botOptions.runLog = options.runLog;
+            session.bot = std::make_unique<bot::AutoPlayer>(botOptions);
+            if (!session.bot->ready()) {
+                complain("--run-log: cannot write \"" + options.runLog + "\"");
+                return 1;
+            }
+        }
         if (options.seconds)
             for (const ScriptCommand& late : session.player.startingAfter(*options.seconds))
                 ZX_LOGW("%s:%d: at %g s, after the run's end; it will not run",
@@ -337,6 +325,8 @@ int runProgram(const Options& options) {
         code = options.headless ? runHeadless(session) : runWindow(session);
         session.figures.wallSeconds =
             std::chrono::duration<double>(WallClock::now() - start).count();
+        if (session.bot)
+            session.bot->finish(session.figures.gameSeconds);
         if (StopSignal::requested())
             ZX_LOGI("zumbrelix: stopped by signal %d; everything saved",
                     StopSignal::signalNumber());

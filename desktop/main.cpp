@@ -24,9 +24,5 @@ int main(int argc, char** argv) {
         std::printf("zumbrelix %s\n", ZX_VERSION);
         return 0;
     }
-    if (options.bot) {
-        std::fprintf(stderr, "zumbrelix: --bot: the autoplay player is not built yet\n");
-        return 2;
-    }
     return runProgram(options);
 }

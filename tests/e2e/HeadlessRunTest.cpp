@@ -243,10 +243,11 @@ TEST(HeadlessRunTest, TheDefaultDataFolderFollowsXdgDataHome) {
 TEST(HeadlessRunTest, HelpNamesEveryOptionAndVersionSaysWhichProgram) {
     const RunOutput help = runGame({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* option : {"--headless", "--seconds N", "--data-dir DIR", "--resources DIR",
-                               "--lang CODE", "--scale N", "--fps N", "--start-time EPOCH",
-                               "--host desktop|unreachable", "--input FILE", "--screenshot FILE",
-                               "--summary", "--log FILE", "--bot", "--help", "--version"})
+    for (const char* option :
+         {"--headless", "--seconds N", "--data-dir DIR", "--resources DIR", "--lang CODE",
+          "--scale N", "--fps N", "--start-time EPOCH", "--host desktop|unreachable",
+          "--input FILE", "--screenshot FILE", "--summary", "--log FILE", "--bot", "--seed N",
+          "--run-log FILE", "--help", "--version"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     const RunOutput version = runGame({"--version"});
     EXPECT_EQ(version.exitCode, 0);

@@ -7,14 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/display/Label.h"
-#include "engine/display/Sprite.h"
 #include "engine/input/MenuItem.h"
 #include "engine/input/MenuItemSprite.h"
-#include "engine/input/ScrollView.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/DrawingOrder.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sight.h"
 
 namespace zx::test {
 namespace {
@@ -50,32 +49,6 @@ bool isUnder(const Node* node, const Node* ancestor) {
         if (p == ancestor)
             return true;
     return false;
-}
-
-Rect intersection(const Rect& a, const Rect& b) {
-    const float x0 = std::max(a.getMinX(), b.getMinX());
-    const float y0 = std::max(a.getMinY(), b.getMinY());
-    const float x1 = std::min(a.getMaxX(), b.getMaxX());
-    const float y1 = std::min(a.getMaxY(), b.getMaxY());
-    if (x1 <= x0 || y1 <= y0)
-        return Rect(x0, y0, 0, 0);
-    return Rect(x0, y0, x1 - x0, y1 - y0);
-}
-
-bool isEmpty(const Rect& r) {
-    return r.size.width <= 0 || r.size.height <= 0;
-}
-
-// A node that puts pixels on the screen: a sprite or label with a picture,
-// seen through its ancestors and not fully transparent.
-bool draws(const Node* node) {
-    const auto* sprite = dynamic_cast<const Sprite*>(node);
-    if (!sprite || !sprite->getTexture() || sprite->getDisplayedOpacity() == 0)
-        return false;
-    for (const Node* p = node; p; p = p->getParent())
-        if (!p->isVisible())
-            return false;
-    return true;
 }
 
 bool hasPicture(const Node* node, const std::string& picture) {
@@ -142,18 +115,11 @@ std::vector<MenuItem*> ScreenProbe::menuItems(Node* under) const {
 // --- seeing --------------------------------------------------------------------------
 
 Rect ScreenProbe::worldBox(const Node* node) {
-    const Size size = node->getContentSize();
-    return node->nodeToWorldTransform().applyToRect(Rect(0, 0, size.width, size.height));
+    return worldBoxOf(node);
 }
 
 Rect ScreenProbe::visibleBox(const Node* node) {
-    const Size win = Director::getInstance()->getWinSize();
-    Rect box = intersection(worldBox(node), Rect(0, 0, win.width, win.height));
-    for (const Node* p = node->getParent(); p; p = p->getParent())
-        if (const auto* view = dynamic_cast<const ScrollView*>(p))
-            if (view->isClippingToBounds())
-                box = intersection(box, view->getViewRect());
-    return box;
+    return visibleBoxOf(node);
 }
 
 std::string ScreenProbe::describe(const Node* node) {
@@ -183,7 +149,7 @@ std::string ScreenProbe::whyUnseen(const Node* node) const {
     if (node->getDisplayedOpacity() == 0)
         return describe(node) + " is fully transparent";
     const Rect box = visibleBox(node);
-    if (isEmpty(box))
+    if (isEmptyRect(box))
         return describe(node) + " is off screen or outside its scroll view";
 
     const Point centre(box.getMidX(), box.getMidY());
@@ -194,7 +160,7 @@ std::string ScreenProbe::whyUnseen(const Node* node) const {
             passed = passed || n == node;
             return;
         }
-        if (passed && !isUnder(node, n) && draws(n) && visibleBox(n).containsPoint(centre))
+        if (passed && !isUnder(node, n) && drawsPixels(n) && visibleBox(n).containsPoint(centre))
             cover = n;
     });
     if (cover)

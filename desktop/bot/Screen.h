@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/Types.h"
+
+namespace zx {
+class Node;
+}
+
+namespace zx::bot {
+
+// One node of the running scene as the player sees it in one frame.
+struct Seen {
+    const Node* node = nullptr;
+    int parent = -1; // index of the parent node's entry; -1 for the scene itself
+    int scroll = -1; // index of the nearest scroll view holding it; -1 for none
+    // The picture shown: the frame a sprite shows now (the picture it was made
+    // from when it shows no frame), or a button's normal picture.
+    std::string picture;
+    std::string madeFrom; // the picture it was made from
+    std::string text;     // a label's text
+    Rect box;             // the part of it the player can see, in design units
+    Rect fullBox;         // all of it, on screen or not
+    Size size;            // its own content size, unscaled
+    bool visible = false; // it and every ancestor are shown, whatever the opacity
+    std::uint8_t opacity = 0;
+    bool button = false;  // a menu item or a list button
+    bool enabled = false; // a button that takes touches (its menu too)
+    bool draws = false;   // puts pixels on the screen (a picture or a text)
+
+    // Present and not fully transparent, and some of it on screen.
+    bool seen() const {
+        return visible && opacity > 0 && box.size.width > 0 && box.size.height > 0;
+    }
+    // Shown but scrolled out of its list's view: the player scrolls to it.
+    bool listed() const { return visible && opacity > 0 && scroll >= 0 && !seen(); }
+    bool shows(std::string_view name) const { return picture == name || madeFrom == name; }
+    bool showsPrefix(std::string_view prefix) const {
+        return picture.starts_with(prefix) || madeFrom.starts_with(prefix);
+    }
+    Point centre() const { return {box.getMidX(), box.getMidY()}; }
+};
+
+// The running scene read once, in drawing order: what is drawn later covers
+// what is drawn earlier. The autoplay player reads the screen this way and
+// nothing else of the game: pictures, texts, positions, sizes, visibility.
+// Entries stay valid until the next read; they are not updated as the game
+// goes on.
+class Screen {
+public:
+    // The running scene now (an empty screen when there is none).
+    static Screen read();
+    static Screen read(Node* root);
+
+    const std::vector<Seen>& all() const { return nodes_; }
+    std::size_t size() const { return nodes_.size(); }
+    int indexOf(const Seen& entry) const { return static_cast<int>(&entry - nodes_.data()); }
+    const Seen* parentOf(const Seen& entry) const;
+
+    // --- finding ---------------------------------------------------------------------
+    // The first present node (visible through its ancestors, whatever its
+    // opacity) showing the picture, in drawing order; null when none.
+    const Seen* present(std::string_view picture) const;
+    // Every present node showing the picture, or a picture starting with prefix.
+    std::vector<const Seen*> allPresent(std::string_view picture) const;
+    std::vector<const Seen*> allPresentPrefix(std::string_view prefix) const;
+    // The first button whose normal picture or caption is the given one.
+    const Seen* button(std::string_view pictureOrCaption) const;
+    std::vector<const Seen*> buttons(std::string_view pictureOrCaption) const;
+    // Nodes under (not including) entry, in drawing order.
+    std::vector<const Seen*> under(const Seen& entry) const;
+    // The first present node under entry showing the picture / with the text;
+    // its labels' texts.
+    const Seen* presentUnder(const Seen& entry, std::string_view picture) const;
+    const Seen* labelUnder(const Seen& entry) const;
+    // The first shown button under entry whose normal picture is the given one.
+    const Seen* buttonUnder(const Seen& entry, std::string_view picture) const;
+    bool isUnder(const Seen& entry, const Seen& ancestor) const;
+    // The nearest ancestor showing the picture, or null.
+    const Seen* ancestorShowing(const Seen& entry, std::string_view picture) const;
+
+    // --- seeing ----------------------------------------------------------------------
+    // The node drawn after entry (not its own child or ancestor) that covers
+    // the centre of what is seen of it, or null.
+    const Seen* coverOf(const Seen& entry) const;
+    // Seen, a button that takes touches, and not covered: a tap on its centre
+    // reaches it.
+    bool canTap(const Seen& entry) const;
+
+private:
+    std::vector<Seen> nodes_;
+};
+
+} // namespace zx::bot
