@@ -5,8 +5,10 @@
 
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "game/app/GameApp.h"
 #include "game/play/Game.h"
 #include "game/play/GameLogicManager.h"
+#include "game/progression/HeroSkillManager.h"
 #include "game/progression/HeroWeaponManager.h"
 #include "game/progression/InvestManager.h"
 #include "game/progression/MoneyManager.h"
@@ -44,6 +46,10 @@ protected:
     };
     // 40 s of a run, with the player or with the guns alone.
     Outcome Play40(int stage, int weapon, AutoPlayer* player) {
+        // Left to its guns the run must not stop at the first full skill
+        // gauge, whose page and command window wait for a player: the gauge
+        // holds as with three balls waiting.
+        game::HeroSkillManager::CreateInstance()->bBallFull = player == nullptr;
         StartRun(stage, weapon);
         const game::InvestManager* invest = game::InvestManager::CreateInstance();
         Outcome out;
@@ -63,7 +69,11 @@ protected:
         }
         out.kills = game::GameLogicManager::CreateInstance()->dScore;
         out.fell = game_->bGameOver;
+        // The next case starts on an engine configured as at launch (the
+        // reset forgets the content scale, and the pictures would load at
+        // twice their size).
         Director::getInstance()->reset();
+        game::GameApp::ConfigureEngine();
         return out;
     }
 };
