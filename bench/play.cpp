@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,7 @@
 #include "game/progression/MoneyManager.h"
 #include "game/progression/StageManager.h"
 #include "game/services/GameHelper.h"
+#include "host/desktop/DesktopHost.h"
 
 namespace {
 
@@ -81,7 +83,11 @@ public:
         FileUtils::getInstance()->setResourceRoot(ZX_BENCH_RESOURCES);
         FileUtils::getInstance()->setWritablePath((folder_ / "data").string());
         UserDefault::resetInstance(folder_.string());
-        game::Commons::AttachHost(nullptr);
+        // The host the desktop program plays with: the saves after each key
+        // bubble encode and write the records as they do in a real run.
+        host_ =
+            std::make_unique<DesktopHost>((folder_ / "data").string(), ZX_BENCH_RESOURCES, "en");
+        game::Commons::AttachHost(host_.get());
         game::GameApp::ConfigureEngine();
         game::GameApp::InitMangerAll();
 
@@ -109,6 +115,8 @@ public:
         scene_ = nullptr;
         Director::getInstance()->reset();
         AutoreleasePool::instance().drain();
+        game::Commons::AttachHost(nullptr);
+        host_.reset();
         UserDefault::resetInstance();
         std::filesystem::remove_all(folder_);
     }
@@ -145,6 +153,7 @@ public:
 
 private:
     std::filesystem::path folder_;
+    std::unique_ptr<DesktopHost> host_;
     RefPtr<Scene> scene_;
     Game* run_ = nullptr;
     unsigned long long frame_ = 0;

@@ -133,10 +133,12 @@ constexpr OptionSpec kOptions[] = {
     {"log", '\0', "FILE", "write the log to FILE as well as to the standard error",
      setName<&Options::logFile>},
     {"start-stage", '\0', "N",
-     "start in a run of stage N (1 to 10) instead of the first scene (tests, benchmarks)",
+     "start in a run of stage N (1 to 9) instead of the first scene (tests, benchmarks)",
+     // Stage 10 is the map's next-update card: it is never played and has no
+     // enemies of its own to show.
      [](Options& o, const std::string& v) -> Result {
          double stage = 0;
-         if (Result error = decimalIn(v, 1, 10, "1 to 10", stage))
+         if (Result error = decimalIn(v, 1, 9, "1 to 9", stage))
              return error;
          if (stage != std::floor(stage))
              return quoted(v) + " is not a stage number";

@@ -52,22 +52,33 @@ Texture2D* Texture2D::createWithSurface(SDL_Surface* surface, const std::string&
         ZX_LOGE("Texture2D: no pixels for \"%s\"", name.c_str());
         return nullptr;
     }
-    const bool alpha = surfaceHasAlpha(surface);
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     if (!rgba) {
         ZX_LOGE("Texture2D: cannot convert \"%s\": %s", name.c_str(), SDL_GetError());
         return nullptr;
     }
+    return adopt(rgba, name, applyDefaultFormat, surfaceHasAlpha(surface));
+}
+
+Texture2D* Texture2D::createWithLoadedSurface(SDL_Surface* surface, const std::string& name) {
+    if (surface && surface->format->format == SDL_PIXELFORMAT_RGBA32 && !SDL_MUSTLOCK(surface) &&
+        surface->w > 0 && surface->h > 0)
+        return adopt(surface, name, true, true);
+    Texture2D* texture = createWithSurface(surface, name);
+    SDL_FreeSurface(surface);
+    return texture;
+}
+
+Texture2D* Texture2D::adopt(SDL_Surface* rgba, const std::string& name, bool applyDefaultFormat,
+                            bool alpha) {
     PixelFormat format = PixelFormat::RGBA8888;
     if (applyDefaultFormat && alpha && gDefaultAlphaFormat == PixelFormat::RGBA4444) {
         format = PixelFormat::RGBA4444;
-        SDL_LockSurface(rgba);
         for (int y = 0; y < rgba->h; ++y) {
             auto* row = static_cast<std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
             for (int i = 0; i < rgba->w * 4; ++i)
                 row[i] = to4Bits(row[i]);
         }
-        SDL_UnlockSurface(rgba);
     }
     return autoreleased(new Texture2D(rgba, name, format, alpha));
 }

@@ -41,6 +41,10 @@ public:
     // what the texture was loaded from (a file name, or a label's text).
     static Texture2D* createWithSurface(SDL_Surface* surface, const std::string& name,
                                         bool applyDefaultFormat = true);
+    // The same for a surface just loaded, which the texture takes (keeping
+    // its pixels when they are RGBA8888 already, which saves a copy of a
+    // whole atlas page); it is freed when the texture cannot be made.
+    static Texture2D* createWithLoadedSurface(SDL_Surface* surface, const std::string& name);
     // Straight RGBA bytes, row after row, width x height pixels.
     static Texture2D* createWithPixels(const std::uint8_t* rgba, int width, int height,
                                        const std::string& name);
@@ -108,6 +112,10 @@ public:
 private:
     Texture2D(SDL_Surface* surface, const std::string& name, PixelFormat format, bool hasAlpha);
     Texture2D(Texture2D* page, int x, int y, int width, int height, const std::string& name);
+    // Takes an RGBA8888 surface, quantised when the default alpha format
+    // says so.
+    static Texture2D* adopt(SDL_Surface* rgba, const std::string& name, bool applyDefaultFormat,
+                            bool alpha);
     void setSize(int width, int height);
     // Pixels changed in the rectangle: every GPU copy takes them when next
     // drawn.

@@ -56,8 +56,7 @@ Texture2D* TextureCache::loadFile(const std::string& fileName) {
                 IMG_GetError());
         return nullptr;
     }
-    Texture2D* texture = Texture2D::createWithSurface(surface, fileName);
-    SDL_FreeSurface(surface);
+    Texture2D* texture = Texture2D::createWithLoadedSurface(surface, fileName);
     textures_.add(fileName, texture);
     return texture;
 }

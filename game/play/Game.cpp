@@ -198,7 +198,9 @@ int Game::InvestNumber() {
 }
 
 int Game::WeaponNumber() {
-    return HeroWeaponManager::CreateInstance()->GetHeroWeaponData().nNowWeapon;
+    const HeroWeaponData& weapons = HeroWeaponManager::CreateInstance()->GetHeroWeaponData();
+    const int last = static_cast<int>(weapons.arWeaponList->count()) - 1;
+    return std::clamp(weapons.nNowWeapon, 0, std::max(last, 0));
 }
 
 bool Game::IsHardCore() {

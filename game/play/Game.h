@@ -131,9 +131,11 @@ public:
     void GoGoogleLogInOut() override {}
 
     // The stage chosen on the map (read each time; the run never copies it),
-    // and the investment number clamped to the catalogue (1..7): a restored
-    // record may hold anything, and the guns, the hit-point bar pictures and
-    // the gun timer index by it.
+    // and the investment number (1..7) and weapon number (0 to the last
+    // weapon) clamped to their catalogues: a restored record may hold
+    // anything, and the guns, the hit-point bar, the gun timer, the god's
+    // pictures, its missile's flight and cool-down and the coins' value all
+    // follow them.
     static int SelectedStage();
     static int InvestNumber();
     static int WeaponNumber();

@@ -61,7 +61,7 @@ TEST(PlayRunTest, StartOptionsAreChecked) {
         bool accepted;
     };
     const Case cases[] = {{{"--start-stage", "0"}, false},
-                          {{"--start-stage", "11"}, false},
+                          {{"--start-stage", "10"}, false}, // the next-update card
                           {{"--start-stage", "2.5"}, false},
                           {{"--hard-core"}, false},
                           {{"--start-stage", "9", "--hard-core"}, true}};

@@ -103,16 +103,20 @@ struct Packed {
     std::vector<std::pair<std::size_t, std::pair<int, int>>> spots; // item, (x, y)
 };
 
-// Places items in order on a width x height page (bordered rectangles);
-// with all=true it gives up at the first that does not fit.
+// Places items in order on a page of at most width x height pixels (bordered
+// rectangles); with all=true it gives up at the first that does not fit. The
+// page is then cut down to what its pictures use: the game decodes every
+// pixel of a page when it loads it, empty or not.
 Packed packOnPage(const std::vector<AtlasItem>& items, int width, int height, bool all) {
-    Packed packed{width, height, {}};
+    Packed packed;
     Skyline sky(width, height);
     for (std::size_t i = 0; i < items.size(); ++i) {
+        const int w = items[i].width + 2 * kAtlasBorder, h = items[i].height + 2 * kAtlasBorder;
         int x = 0, y = 0;
-        if (sky.place(items[i].width + 2 * kAtlasBorder, items[i].height + 2 * kAtlasBorder, x,
-                      y)) {
+        if (sky.place(w, h, x, y)) {
             packed.spots.push_back({i, {x + kAtlasBorder, y + kAtlasBorder}});
+            packed.width = std::max(packed.width, x + w);
+            packed.height = std::max(packed.height, y + h);
         } else if (all) {
             packed.spots.clear();
             return packed;
@@ -121,20 +125,8 @@ Packed packOnPage(const std::vector<AtlasItem>& items, int width, int height, bo
     return packed;
 }
 
-// Page sizes from the smallest up: powers of two, no side more than twice
-// the other.
-std::vector<std::pair<int, int>> pageSizes() {
-    std::vector<std::pair<int, int>> sizes;
-    for (int w = 64; w <= kAtlasLargestPage; w *= 2) {
-        for (int h = std::max(64, w / 2); h <= std::min(kAtlasLargestPage, w * 2); h *= 2) {
-            sizes.push_back({w, h});
-        }
-    }
-    std::stable_sort(sizes.begin(), sizes.end(), [](const auto& a, const auto& b) {
-        return static_cast<long>(a.first) * a.second < static_cast<long>(b.first) * b.second;
-    });
-    return sizes;
-}
+// Widths tried for a page; its height is left open up to the largest.
+constexpr int kPageWidths[] = {128, 256, 512, 1024, 2048};
 
 bool readWholeFile(const std::string& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
@@ -266,21 +258,17 @@ std::vector<AtlasItem> packAtlasGroup(const std::string& group, std::vector<Atla
         }
         return a.name < b.name;
     });
-    const std::vector<std::pair<int, int>> sizes = pageSizes();
     int pageNumber = 1;
     while (!items.empty()) {
-        long area = 0;
-        for (const AtlasItem& item : items) {
-            area +=
-                static_cast<long>(item.width + 2 * kAtlasBorder) * (item.height + 2 * kAtlasBorder);
-        }
+        // The width that gives the smallest page holding them all.
         Packed packed;
-        for (const auto& [w, h] : sizes) {
-            if (static_cast<long>(w) * h >= area) {
-                packed = packOnPage(items, w, h, true);
-                if (!packed.spots.empty()) {
-                    break;
-                }
+        long best = 0;
+        for (int w : kPageWidths) {
+            Packed tried = packOnPage(items, w, kAtlasLargestPage, true);
+            const long area = static_cast<long>(tried.width) * tried.height;
+            if (!tried.spots.empty() && (packed.spots.empty() || area < best)) {
+                packed = std::move(tried);
+                best = area;
             }
         }
         if (packed.spots.empty()) {

@@ -60,7 +60,8 @@ struct AtlasPage {
 };
 
 // Packs the items of one group on as few pages of at most kAtlasLargestPage
-// pixels a side as it can, each page as small as its pictures allow. Pages
+// pixels a side as it can, each page cut down to the pixels its pictures
+// use (pages need not be powers of two). Pages
 // are appended to pages (named after the group: "field", "field-2", ...)
 // and each item placed; items larger than a page are left out and returned.
 std::vector<AtlasItem> packAtlasGroup(const std::string& group, std::vector<AtlasItem> items,

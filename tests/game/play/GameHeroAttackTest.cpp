@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/display/Sprite.h"
+#include "game/progression/HeroWeaponManager.h"
 #include "tests/game/play/PlayFixture.h"
 #include "tests/support/ScreenProbe.h"
 
@@ -94,15 +95,19 @@ TEST_F(HeroAttackTest, BulletsFlyAwayFromTheHouse) {
 TEST_F(HeroAttackTest, ATouchAttackWaitsForItsCoolDown) {
     struct Case {
         int weapon;
+        int plays;         // the weapon whose missile and cool-down the run uses
         int framesRefused; // a second touch this many frames later does nothing
     };
-    // 0.24 s for weapon 0, 0.18 s for weapon 4 and 0.135 s for weapon 7.
-    for (const Case& c : {Case{0, 14}, Case{4, 10}, Case{7, 8}}) {
+    // 0.24 s for weapon 0, 0.18 s for weapon 4 and 0.135 s for weapon 7; a
+    // restored weapon outside the catalogue plays as its nearest end (a
+    // weapon 99 would fly backwards in time and never cool down).
+    for (const Case& c :
+         {Case{0, 0, 14}, Case{4, 4, 10}, Case{7, 7, 8}, Case{-3, 0, 14}, Case{99, 7, 8}}) {
         SCOPED_TRACE(c.weapon);
         Player p;
         p.weapon = c.weapon;
         QuietStart(p);
-        const std::string missile = "misile" + std::to_string(c.weapon + 1) + "_1.png";
+        const std::string missile = "misile" + std::to_string(c.plays + 1) + "_1.png";
         probe.tapAt({100, 300});
         EXPECT_EQ(ShotsWithPicture(missile), 1u);
         Frames(c.framesRefused);
@@ -224,6 +229,49 @@ TEST_F(HeroAttackTest, DamageToExactlyNothingEndsTheRunAndRefillsTheHitPoints) {
         }
         NextCase();
     }
+}
+
+// After a purchase the shop rebuilds the god, the guns and the bar in place:
+// one of each, showing what was bought.
+TEST_F(HeroAttackTest, APurchaseRebuildsTheFiguresInPlace) {
+    Player p;
+    p.invest = 2;
+    Game* run = QuietStart(p, false);
+    Seconds(2);
+    run->HpCrash(nullptr);
+    ASSERT_LT(Invest()->HpVsMax(), 1);
+
+    HeroWeaponManager::CreateInstance()->GetHeroWeaponData().nNowWeapon = 3;
+    run->HeroWalk(true);
+    EXPECT_EQ(CountTagged(kTagQuiet), 1u);
+    EXPECT_EQ(CountTagged(kTagGodGlow), 0u);
+    EXPECT_EQ(run->pGod->getFrameName(), "God04_stand01.png");
+    EXPECT_FLOAT_EQ(run->pGod->getPositionX(), 160 - run->pGod->getContentSize().width / 2 + 5);
+    EXPECT_FLOAT_EQ(run->pGod->getPositionY(), 430);
+    EXPECT_EQ(run->pGod->getChildren().size(), 1u); // the flowers of the change
+    Seconds(0.45);
+    EXPECT_EQ(run->pGod->getFrameName(), "God04_stand02.png");
+    EXPECT_LT(run->pGod->getPositionX(), 160 - run->pGod->getContentSize().width / 2 + 5);
+
+    Invest()->GetInvestData().nNowInvest = 6;
+    run->CreateLastGun();
+    for (Sprite* human : {run->pMan.get(), run->pWoman.get()}) {
+        ASSERT_EQ(human->getChildren().size(), 1u);
+        EXPECT_EQ(human->getChildByTag(kTagGun)->getPictureName(), "gun6.png");
+    }
+    EXPECT_EQ(run->pManGun->getParent(), run->pMan.get());
+    EXPECT_EQ(run->pWomanGun->getParent(), run->pWoman.get());
+
+    run->MakeHp();
+    EXPECT_EQ(CountTagged(kTagHpBar), 1u);
+    EXPECT_FLOAT_EQ(Invest()->HpVsMax(), 1);
+    Node* holder = run->getChildByTag(kTagHpBar);
+    EXPECT_FALSE(holder->isVisible());
+    EXPECT_EQ(holder->getChildByTag(kTagHpFrame)->getPictureName(), "Hp_Max6.png");
+    EXPECT_EQ(holder->getChildByTag(kTagHpFill)->getPictureName(), "Hp_bar6.png");
+    // The new bar is the one the next blow moves.
+    run->HpCrash(nullptr);
+    EXPECT_TRUE(holder->isVisible());
 }
 
 TEST_F(HeroAttackTest, TheBarShowsAtTheFirstBlowAndFollowsTheHitPoints) {

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/display/Label.h"
 #include "engine/display/Sprite.h"
 #include "game/progression/HeroWeaponManager.h"
+#include "game/scenes/StoryLayer.h"
 #include "tests/game/play/PlayFixture.h"
 #include "tests/support/ScreenProbe.h"
 
@@ -153,6 +155,77 @@ TEST_F(HitsTest, AKeyBubbleComesWithEachHundredthKill) {
         StandingShot({70, 170}, kTagHeroShot);
         Frames(1);
         EXPECT_EQ(CountTagged(kTagKeyBubble), c.bubble ? 1u : 0u);
+        NextCase();
+    }
+}
+
+TEST_F(HitsTest, AKeySavesEveryRecordAndTheFirstKeyEverIsExplained) {
+    Player p;
+    p.coins = 777;
+    Game* run = QuietStart(p, false);
+    Helper()->GetGameHelperData().bFirstKey = false;
+    const std::size_t saves = host.callsOf("Encode_data").size();
+    Logic()->dScore = 99;
+    StandingZombie({60, 160});
+    StandingShot({70, 170}, kTagHeroShot);
+    Frames(1);
+    ASSERT_EQ(CountTagged(kTagKeyBubble), 1u);
+    // Saved at once (not when the bubble arrives): every record is written.
+    EXPECT_GT(host.callsOf("Encode_data").size(), saves);
+    EXPECT_TRUE(Helper()->GetGameHelperData().bFirstKey);
+    Seconds(2.1);
+    EXPECT_FALSE(run->pStoryLayer->StoryPopupShow());
+    Seconds(0.2);
+    EXPECT_TRUE(run->pStoryLayer->StoryPopupShow());
+    run->pStoryLayer->GameBack();
+
+    // The next hundred kills bring a key and a save, but no second page.
+    const std::size_t savesAfter = host.callsOf("Encode_data").size();
+    Logic()->dScore = 199;
+    StandingZombie({60, 160});
+    StandingShot({70, 170}, kTagHeroShot);
+    Frames(1);
+    EXPECT_GT(host.callsOf("Encode_data").size(), savesAfter);
+    Seconds(3);
+    EXPECT_FALSE(run->pStoryLayer->StoryPopupShow());
+}
+
+// The effects are heard only with the sound switch on; the kill sound only
+// while the run goes on. What an effect sets the effects volume to tells
+// which one played.
+TEST_F(HitsTest, EffectsFollowTheSoundSwitch) {
+    AudioEngine* audio = AudioEngine::getInstance();
+    struct Case {
+        bool soundOn, gameOver;
+        float afterVolley, afterKill, afterRush;
+    };
+    const Case cases[] = {{true, false, 0.1f, 0.7f, 1.0f},
+                          {false, false, 0.5f, 0.5f, 0.5f},
+                          {true, true, 0.1f, 0.5f, 1.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "sound " << c.soundOn << " over " << c.gameOver);
+        Player p;
+        p.invest = 4; // a volley every second
+        Game* run = QuietStart(p);
+        Helper()->GetGameHelperData().bFbLike = !c.soundOn;
+        audio->setEffectsVolume(0.5f);
+        Seconds(1.05);
+        EXPECT_FLOAT_EQ(audio->getEffectsVolume(), c.afterVolley);
+
+        run->unschedule(&Game::ShootGun);
+        run->bGameOver = c.gameOver;
+        audio->setEffectsVolume(0.5f);
+        StandingZombie({60, 160});
+        StandingShot({70, 170}, kTagHeroShot);
+        Frames(1);
+        EXPECT_EQ(Logic()->dScore, 1);
+        EXPECT_FLOAT_EQ(audio->getEffectsVolume(), c.afterKill);
+
+        run->bGameOver = false;
+        audio->setEffectsVolume(0.5f);
+        run->SetRushMode(0);
+        EXPECT_FLOAT_EQ(audio->getEffectsVolume(), c.afterRush);
+        audio->setEffectsVolume(1);
         NextCase();
     }
 }

@@ -1,10 +1,16 @@
 #include "game/play/Game.h"
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/display/Label.h"
+#include "engine/display/TextureCache.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/MenuItem.h"
+#include "engine/scene/DrawingOrder.h"
 #include "game/progression/HeroSkillManager.h"
 #include "game/scenes/StoryLayer.h"
 #include "tests/game/play/PlayFixture.h"
@@ -214,6 +220,116 @@ TEST_F(PlayTest, CountersShowCoinsWithCommasKillsAndKeys) {
     }
 }
 
+// The field behind the run, by stage: which picture hangs on what, at which
+// depth, and which of them move.
+TEST_F(PlayTest, EachStageHasItsOwnBackgroundAndItsAnimationsRun) {
+    enum class On { Root, Layer, Picture };
+    struct Piece {
+        const char* picture;
+        On on;
+        const char* parent; // the picture it hangs on, for On::Picture
+        int z;
+        int copies;
+        bool animated; // its frames change, or it scrolls
+    };
+    struct Case {
+        int stage;
+        std::vector<Piece> pieces;
+    };
+    const std::vector<Piece> meadow = {{"Bg_Sky.png", On::Root, "", 0, 1, false},
+                                       {"Bg_Sky_Flowcloud.png", On::Root, "", 2, 2, true},
+                                       {"Bg_House.png", On::Root, "", 4, 1, false},
+                                       {"Bg_Ground.png", On::Root, "", 3, 1, false},
+                                       {"Bg_Gr_House.png", On::Layer, "", 9, 1, false}};
+    const Case cases[] = {
+        {1, meadow},
+        {2,
+         {{"Bg_DarkSky.png", On::Root, "", 0, 1, false},
+          {"Bg_DarkSky_Star1.png", On::Root, "", 0, 1, true},
+          {"Bg_Bridge.png", On::Root, "", 0, 1, false},
+          {"Bg_river.png", On::Layer, "", 8, 1, false}}},
+        {3,
+         {{"Bg_New1_1.png", On::Root, "", 0, 1, false},
+          {"Fallwater1.png", On::Picture, "Bg_New1_1.png", 0, 1, true}}},
+        {4,
+         {{"BG_5.png", On::Root, "", 0, 1, false},
+          {"BG_Star_1.png", On::Picture, "BG_5.png", 0, 1, true}}},
+        {5,
+         {{"BG_5_Up.png", On::Root, "", 0, 1, false},
+          {"BG_5_Down.png", On::Picture, "BG_5_Up.png", 8, 1, false}}},
+        {6, {{"Stage6_Bg.png", On::Root, "", 0, 1, false}}},
+        {7, {{"Stage7_bg.png", On::Root, "", 0, 1, false}}},
+        {8,
+         {{"S8_Bg_Up.png", On::Root, "", 0, 1, false},
+          {"S8_Bg_Up_Cloud.png", On::Picture, "S8_Bg_Up.png", 2, 2, true},
+          {"S8_Bg_Middle.png", On::Root, "", 0, 1, false},
+          {"S8_Bg_Down.png", On::Layer, "", 9, 1, false}}},
+        {9, {{"Stage9_Bg.png", On::Root, "", 0, 1, false}}},
+        {10, meadow}, // the next-update stage has no field of its own
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stage);
+        Game* run = QuietStart(c.stage, false);
+        test::ScreenProbe probe;
+        ASSERT_TRUE(run->pBgRoot);
+        EXPECT_EQ(run->pBgRoot->getParent(), run);
+        EXPECT_EQ(run->pBgRoot->getPictureName(), "Bg_Blank.png");
+        struct Seen {
+            Node* node;
+            Point at;
+            std::string frame;
+        };
+        std::vector<Seen> moving;
+        for (const Piece& piece : c.pieces) {
+            SCOPED_TRACE(piece.picture);
+            const std::vector<Node*> found = probe.allWithPicture(piece.picture);
+            ASSERT_EQ(found.size(), static_cast<std::size_t>(piece.copies));
+            for (Node* node : found) {
+                const Node* parent = node->getParent();
+                switch (piece.on) {
+                case On::Root:
+                    EXPECT_EQ(parent, run->pBgRoot.get());
+                    break;
+                case On::Layer:
+                    EXPECT_EQ(parent, run);
+                    break;
+                case On::Picture:
+                    ASSERT_TRUE(parent);
+                    EXPECT_EQ(parent->getPictureName(), piece.parent);
+                    break;
+                }
+                EXPECT_EQ(node->getZOrder(), piece.z);
+                if (piece.animated)
+                    moving.push_back({node, node->getPosition(), node->getFrameName()});
+            }
+        }
+        // The god's cloud and the white flash are the same on every stage.
+        Node* cloud = probe.withPicture("Bg_Sky_Godcloud.png");
+        ASSERT_TRUE(cloud);
+        EXPECT_EQ(cloud->getParent(), run);
+        EXPECT_EQ(cloud->getZOrder(), 3);
+        const Point cloudAt = cloud->getPosition();
+        EXPECT_FLOAT_EQ(cloudAt.x, 160 - cloud->getContentSize().width / 2);
+        EXPECT_FLOAT_EQ(cloudAt.y, 415);
+        ASSERT_TRUE(run->pFlash);
+        EXPECT_EQ(run->pFlash->getPictureName(), "bg_white.png");
+        EXPECT_EQ(run->pFlash->getOpacity(), 0);
+        EXPECT_EQ(run->pFlash->getZOrder(), 10);
+
+        // Half a second later the stars twinkle, the water falls, the
+        // clouds have drifted left and the god's cloud has swayed.
+        Seconds(0.5);
+        for (const Seen& seen : moving) {
+            SCOPED_TRACE(seen.node->getPictureName());
+            const bool framed = seen.node->getFrameName() != seen.frame;
+            const bool scrolled = seen.node->getPositionX() < seen.at.x;
+            EXPECT_TRUE(framed || scrolled);
+        }
+        EXPECT_LT(cloud->getPositionX(), cloudAt.x);
+        NextCase();
+    }
+}
+
 TEST_F(PlayTest, AnEventRunShowsTheTripleGoldNoticeInsteadOfKills) {
     Player p;
     p.event = true;
@@ -226,16 +342,32 @@ TEST_F(PlayTest, AnEventRunShowsTheTripleGoldNoticeInsteadOfKills) {
 
 TEST_F(PlayTest, PauseFreezesTheFieldAndResumeReleasesTheTouchAttack) {
     Game* run = Start(1);
-    SecondsKeepingHouse(5);
+    SecondsKeepingHouse(26);
     ASSERT_FALSE(run->arZombie.empty());
-    Node* zombie = run->arZombie.front().get();
+    ASSERT_TRUE(run->bBossOn);
+    test::ScreenProbe probe;
+    probe.tapAt({160, 330});
+    ASSERT_FALSE(run->arShot.empty());
+    // Everything that moves on its own during a run: an enemy, the boss, a
+    // missile in flight, the god's sway, the humans' bobbing.
+    const std::vector<Node*> field = {run->arZombie.back().get(),
+                                      run->pBoss.get(),
+                                      run->arShot.back().get(),
+                                      run->pGod.get(),
+                                      run->pMan.get(),
+                                      run->pWoman.get()};
     run->GamePauseAll();
-    const Point at = zombie->getPosition();
+    std::vector<Point> at;
+    for (Node* node : field)
+        at.push_back(node->getPosition());
     const int made = run->nMonsterCount;
     Seconds(5);
-    EXPECT_EQ(zombie->getPosition(), at);
+    for (std::size_t i = 0; i < field.size(); ++i)
+        EXPECT_EQ(field[i]->getPosition(), at[i]) << test::ScreenProbe::describe(field[i]);
     EXPECT_EQ(run->nMonsterCount, made);
-    Logic()->bMagicReady = false;
+    // The cool-down of the touch made just before the pause froze with the
+    // rest; the resume releases the touch attack at once.
+    EXPECT_FALSE(Logic()->bMagicReady);
     run->GameResumeAll();
     EXPECT_TRUE(Logic()->bMagicReady);
     EXPECT_FALSE(run->bPaused);
@@ -308,6 +440,62 @@ TEST_F(PlayTest, AFallEndsTheRunOnItsEndPageAndRecordsTheKills) {
     EXPECT_DOUBLE_EQ(StageManager::CreateInstance()->GetTotalZombieKill(), 12);
 }
 
+// Every picture and atlas page that the sprites of the running scene draw
+// and the texture cache keeps (labels draw text of their own).
+std::set<std::string> PicturesShown() {
+    TextureCache* cache = TextureCache::getInstance();
+    std::set<std::string> names;
+    forEachInDrawingOrder(Director::getInstance()->getRunningScene(), [&](Node* node) {
+        auto* sprite = dynamic_cast<Sprite*>(node);
+        if (!sprite || !sprite->getTexture())
+            return;
+        for (const Texture2D* t : {sprite->getTexture(), sprite->getTexture()->getPage()})
+            if (cache->textureForKey(t->getName()) == t)
+                names.insert(t->getName());
+    });
+    return names;
+}
+
+// The run's layer takes its field off and purges the caches in its exit hook,
+// while the removed nodes still wait for the frame's release: the purge must
+// wait for it too, or a whole stage of pictures stays in memory under the
+// title.
+TEST_F(PlayTest, LeavingARunForTheTitleFreesThePicturesOnlyTheRunShowed) {
+    Player player;
+    player.stage = 5;
+    Apply(player);
+    RefPtr<Scene> run = Game::scene();
+    ASSERT_TRUE(run);
+    Director::getInstance()->runWithScene(run);
+    auto* field = dynamic_cast<Game*>(run->getChildren().front().get());
+    ASSERT_NE(field, nullptr);
+    Seconds(8);
+    const std::set<std::string> shownInRun = PicturesShown();
+    ASSERT_FALSE(field->arZombie.empty());
+    const std::string enemyPage =
+        dynamic_cast<Sprite*>(field->arZombie.front().get())->getTexture()->getPage()->getName();
+    ASSERT_TRUE(shownInRun.count(enemyPage)) << "the stage's enemies come from an atlas page";
+
+    field->GoBack(nullptr);
+    run = nullptr;
+    Frames(2);
+    ASSERT_NE(Director::getInstance()->getRunningScene(), nullptr);
+    const std::set<std::string> shownInTitle = PicturesShown();
+    ASSERT_FALSE(shownInTitle.empty());
+    TextureCache* cache = TextureCache::getInstance();
+    int freed = 0;
+    for (const std::string& name : shownInRun) {
+        if (shownInTitle.count(name))
+            continue;
+        EXPECT_EQ(cache->textureForKey(name), nullptr) << name << " outlived the run";
+        ++freed;
+    }
+    EXPECT_GT(freed, 5);
+    EXPECT_EQ(cache->textureForKey(enemyPage), nullptr);
+    for (const std::string& name : shownInTitle)
+        EXPECT_NE(cache->textureForKey(name), nullptr) << name;
+}
+
 TEST_F(PlayTest, ATouchInHealModeShowsItsNotice) {
     Game* run = Start(1);
     run->bGameOver = true;
@@ -338,6 +526,15 @@ TEST_F(PlayTest, TheBackKeyClosesWhatIsOpenElseOpensThePausePanel) {
     EXPECT_FALSE(run->pStoryLayer->StoryPopupShow());
     EXPECT_FALSE(Helper()->bPopupOpen);
     EXPECT_FALSE(Helper()->bPauseOpen);
+    // The stopwatch offer is closed before any other popup.
+    run->ShowPopup("need_key");
+    run->addChild(Node::create(), 12, kTagStopWatchPopup);
+    run->bStopWatchOpen = true;
+    keys->dispatchKeyBack();
+    EXPECT_EQ(CountTagged(kTagStopWatchPopup), 0u);
+    EXPECT_FALSE(run->bStopWatchOpen);
+    EXPECT_FALSE(Helper()->bPopupOpen);
+    EXPECT_EQ(CountTagged(kTagPopup), 1u);
 }
 
 } // namespace

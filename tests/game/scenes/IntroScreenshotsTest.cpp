@@ -93,6 +93,33 @@ TEST_P(IntroScreenshots, LogoNoticeTitleMenuAndMap) {
     EXPECT_EQ(Commons::GetBlankFallbackCount(), blanks) << "every picture exists";
 }
 
+// Late in the game: the strip's end, with the event card (its dog, badge and
+// triple gold) next to the card of the stages still to come.
+TEST_P(IntroScreenshots, TheEventCardAndTheLastCard) {
+    UseTexts(GetParam());
+    GameHelperData& settings = GameHelper::CreateInstance()->GetGameHelperData();
+    settings.nGameCount = 30;
+    settings.nDogModeCnt = 14; // this title visit offers the event
+    settings.bReview = true;
+    StageManager* stages = StageManager::CreateInstance();
+    for (int id = 1; id <= 9; ++id) {
+        stages->GetStageItem(id)->bIsOpen = true;
+        stages->GetStageItem(id)->dBestScore = 100 * id;
+    }
+    stages->GetStageData().nSelectStage = 9;
+    const int blanks = Commons::GetBlankFallbackCount();
+
+    GameHelper::CreateInstance()->bGoMap = true;
+    Director::getInstance()->runWithScene(CreateFirstScene());
+    ASSERT_TRUE(GameHelper::CreateInstance()->bDogMode);
+    Seconds(1); // the badge blinks: between its fade in and its fade out
+    Shoot("map_end");
+    EXPECT_TRUE(probe.isSeen(probe.withPicture("EventNew.png")));
+    EXPECT_TRUE(probe.isSeen(probe.withPicture("Map_Picture_Black.png")))
+        << "the last card, under its cover";
+    EXPECT_EQ(Commons::GetBlankFallbackCount(), blanks) << "every picture exists";
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, IntroScreenshots, ::testing::Values("en", "ko"));
 
 } // namespace

@@ -1,10 +1,13 @@
 #include "game/scenes/Intro.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
 #include "engine/base/Value.h"
 #include "engine/display/Label.h"
 #include "engine/display/Sprite.h"
@@ -166,6 +169,31 @@ TEST_F(IntroTest, AFirstLaunchGoesFromTheLogoThroughTheIntroductionIntoARun) {
     EXPECT_EQ(Stages().nSelectStage, 1);
 }
 
+TEST_F(IntroTest, TheTitlePlaysItsMusicUnlessTheSoundIsOffAndFindsEverySoundItLoads) {
+    AudioEngine* audio = AudioEngine::getInstance();
+    ASSERT_TRUE(audio->isDeviceOpen()) << "tests play sound on SDL's dummy driver";
+    for (const bool soundOff : {false, true}) {
+        Settings().bFbLike = soundOff;
+        audio->stopBackgroundMusic();
+        audio->setBackgroundMusicVolume(0.3f);
+        audio->setEffectsVolume(0.1f); // as the sound switch leaves it
+        std::vector<std::string> audioWarnings;
+        Log::Sink previous = Log::setSink([&](LogLevel level, std::string_view line) {
+            if (level >= LogLevel::Warning && line.find("AudioEngine") != std::string_view::npos)
+                audioWarnings.emplace_back(line);
+        });
+        Launch();
+        Log::setSink(std::move(previous));
+        EXPECT_EQ(audio->isBackgroundMusicPlaying(), !soundOff) << "sound off " << soundOff;
+        if (!soundOff) {
+            EXPECT_FLOAT_EQ(audio->getBackgroundMusicVolume(), 1);
+        }
+        EXPECT_FLOAT_EQ(audio->getEffectsVolume(), 1) << "sound off " << soundOff;
+        EXPECT_EQ(audioWarnings, std::vector<std::string>{})
+            << "a sound the title loads is missing";
+    }
+}
+
 TEST_F(IntroTest, TheNoticeStaysLongerForNewPlayersThanForRegulars) {
     const struct {
         int games;
@@ -223,6 +251,61 @@ TEST_F(IntroTest, TheGameServiceButtonOpensItsMenuOnceTheSignInHasGoneThrough) {
     ASSERT_TRUE(Tap("gamegi_bt.png"));
     EXPECT_TRUE(Shows("Google Play Game")) << "signed in: at once";
     EXPECT_EQ(host.callsOf("GooglePlusLogIn").size(), 1u);
+}
+
+// What a card carries: the pictures and texts anywhere under it.
+struct CardFace {
+    std::vector<std::string> pictures, texts;
+    bool HasPicture(const std::string& name) const {
+        return std::find(pictures.begin(), pictures.end(), name) != pictures.end();
+    }
+    bool HasText(const std::string& text) const {
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
+};
+
+void ReadCard(const Node& node, CardFace& face) {
+    if (!node.getPictureName().empty())
+        face.pictures.push_back(node.getPictureName());
+    if (const auto* label = dynamic_cast<const Label*>(&node))
+        face.texts.push_back(label->getString());
+    for (const auto& child : node.getChildren())
+        ReadCard(*child, face);
+}
+
+TEST_F(IntroTest, EachCardShowsItsStageOpenLockedOrStillToCome) {
+    Stage(8).bIsOpen = true; // no key guide
+    Stage(8).dBestScore = 1234567;
+    Stage(1).dBestScore = 0;
+    Stage(3).nKeyPrice = 35;
+    UseTexts("en");
+    Intro& title = OnMap();
+    const struct {
+        int id;
+        bool open, lock, last;
+        const char* name;
+        const char* shown; // the best score, or the price on the lock
+    } cases[] = {
+        {1, true, false, false, "Sky Meadow", "0"},
+        {8, true, false, false, "Ruined City", "1234567"},
+        {3, false, true, false, "Wild Falls", "35"},
+        {10, false, false, true, "Coming Soon", nullptr},
+    };
+    for (const auto& c : cases) {
+        CardFace face;
+        ReadCard(*title.StageCard(c.id), face);
+        const std::string picture =
+            c.last ? "Map_Picture_Update.png" : "Map_Picture_Stage" + std::to_string(c.id) + ".png";
+        EXPECT_TRUE(face.HasPicture(picture)) << c.id;
+        EXPECT_TRUE(face.HasText(c.name)) << c.id;
+        EXPECT_EQ(face.HasPicture("Wt_Zombie_Bar.png"), c.open) << c.id;
+        EXPECT_EQ(face.HasPicture("Map_Picture_Black.png"), !c.open) << c.id;
+        EXPECT_EQ(face.HasPicture("Map_Lock.png"), c.lock) << c.id;
+        if (c.shown) {
+            EXPECT_TRUE(face.HasText(c.shown)) << c.id;
+        }
+        EXPECT_FALSE(face.HasPicture("EventNew.png")) << "no event on this visit";
+    }
 }
 
 TEST_F(IntroTest, ALockedCardOpensForItsPriceOrSaysMoreKeysAreNeeded) {

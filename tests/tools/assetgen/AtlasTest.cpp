@@ -110,8 +110,8 @@ TEST(AtlasPacking, EveryPictureFindsAPlaceOnAsSmallAPageAsItNeeds) {
     EXPECT_EQ(pages[0].name, "stage1");
     EXPECT_EQ(placements.size(), items.size());
     expectLaidOutCleanly(pages, placements);
-    // 644k bordered pixels: a 1024 x 1024 page holds them.
-    EXPECT_LE(pages[0].width * pages[0].height, 1024 * 1024);
+    // 644k bordered pixels, on a page cut down to what they use.
+    EXPECT_LE(pages[0].width * pages[0].height, 800'000);
 
     // The same pictures give the same pages.
     std::vector<AtlasPage> again;
@@ -137,7 +137,13 @@ TEST(AtlasPacking, AFullPageGoesOnAndATooLargePictureIsLeftOut) {
     ASSERT_EQ(pages.size(), 3u);
     EXPECT_EQ(pages[1].name, "story");
     EXPECT_EQ(pages[2].name, "story-2");
-    EXPECT_EQ(pages[1].width, kAtlasLargestPage);
+    // 502 x 362 with their borders: four across and five down fill the
+    // largest page; the rest go on the next. Pages are cut to what is used.
+    EXPECT_EQ(std::count_if(placements.begin(), placements.end(),
+                            [](const AtlasPlacement& p) { return p.page == 1; }),
+              20);
+    EXPECT_EQ(pages[1].width, 4 * 502);
+    EXPECT_EQ(pages[1].height, 5 * 362);
     EXPECT_EQ(placements.size(), 30u);
     EXPECT_TRUE(std::none_of(placements.begin(), placements.end(),
                              [](const AtlasPlacement& p) { return p.page == 0; }));
