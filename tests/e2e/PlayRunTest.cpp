@@ -15,30 +15,11 @@ namespace {
 TEST(PlayRunTest, TwoMinutesOfStageFourThroughTheRealProgram) {
     TempFolder data("zx-e2e-play");
     // A new player: the god's story first (its button at the page's foot),
-    // then the heal guide. The first full skill gauge brings the skill's
-    // page (closed at 23 s) and each full gauge the command window, where
-    // Up, Down and the star earn a ball: three, after which the gauge rests.
-    // Between the windows, taps along the lanes four times a second.
-    std::string script = "at 4 tap 160 102\nat 12 tap 160 102\nat 23 tap 160 102\n";
-    const double commandAt[] = {25, 42, 59};
-    for (const double at : commandAt)
-        script += "at " + std::to_string(at) + " tap 160 415\nat " + std::to_string(at + 0.5) +
-                  " tap 160 265\nat " + std::to_string(at + 1) + " tap 160 165\n";
-    const auto inWindow = [&commandAt](double at) {
-        for (const double command : commandAt)
-            if (at >= command - 3 && at <= command + 2)
-                return true;
-        return false;
-    };
-    for (int i = 0; i < 4 * 105; ++i) {
-        const double at = 13 + i * 0.25;
-        if (inWindow(at))
-            continue;
-        const int x = 40 + (i * 37) % 240;
-        const int y = 260 + (i * 13) % 60;
-        script += "at " + std::to_string(at) + " tap " + std::to_string(x) + " " +
-                  std::to_string(y) + "\n";
-    }
+    // then the heal guide; the skill gauge's page and command windows as
+    // they come, and taps along the lanes between them.
+    const SkillTaps skills{23, {25, 42, 59}};
+    const std::string script =
+        "at 4 tap 160 102\nat 12 tap 160 102\n" + skills.script() + skills.laneTaps(13, 105);
     const std::string scriptPath = data / "taps.txt";
     writeFile(scriptPath, script);
     const std::string shot = data / "s.png";
