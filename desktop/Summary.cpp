@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
 #include "game/app/Commons.h"
+#include "game/play/GameLogicManager.h"
 #include "game/progression/HeroSkillManager.h"
 #include "game/progression/HeroWeaponManager.h"
 #include "game/progression/InvestManager.h"
@@ -43,6 +44,8 @@ std::string summaryLine(const RunFigures& run) {
     const std::vector<std::pair<const char*, double>> values = {
         {"runs", GameHelper::CreateInstance()->nRunsEnded},
         {"kills", StageManager::CreateInstance()->GetTotalZombieKill()},
+        // A run under way is recorded only when it ends; its kills so far.
+        {"run_kills", GameLogicManager::CreateInstance()->GetScore()},
         {"coins", wallet.nCoin},
         {"keys", wallet.nKey},
         {"weapon", HeroWeaponManager::CreateInstance()->GetHeroWeaponData().nNowWeapon},

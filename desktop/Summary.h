@@ -14,7 +14,7 @@ struct RunFigures {
 };
 
 // The summary as one line of JSON, its keys always present and in this order:
-// runs, kills, coins, keys, weapon, skill, invest, stages_open, game_seconds,
+// runs, kills, run_kills, coins, keys, weapon, skill, invest, stages_open, game_seconds,
 // wall_seconds, frames, blank_fallbacks, missing_text_keys, log_errors.
 std::string summaryLine(const RunFigures& run);
 

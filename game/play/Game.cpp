@@ -586,6 +586,9 @@ void Game::PauseField(bool pause) {
         PauseNode(pAttackAngel, pause);
         PauseNode(pAttackAngel->getChildByTag(kTagAngelPicture), pause);
     }
+    // Heal mode's frozen field stays frozen through a pause and resume.
+    if (!pause && bFieldStopped)
+        HoldStoppedField(true);
 }
 
 void Game::GamePauseAll() {

@@ -194,21 +194,62 @@ public:
     void KeyGuide();
 
     // ===== god skills (GameSkills.cpp) ==========================================
+    // The deck casts skill 0..10 (any other number does nothing on the field
+    // and hands the deck back its control). The show freezes the enemies,
+    // lifts the god and sends the skill's objects (tag 410) across the field.
     void SkillShow(int skill) override;
+    // After every skill object's flight; the first one releases the show.
+    // Every step is safe to repeat, and it runs with a null node when a show
+    // had nothing to launch.
+    void ObjctSkillFinished(Node* node);
+    void God_Skill_Zombie_Stop();
+    void God_Skill_Zombie_Release();
+    // Every enemy's walk wrapper (action tag 700) to GameLogicManager's speed.
+    void ChangeGameSpeed();
+    void RainEffect();
+
+    // ===== heal mode and the stopwatch (GameHealMode.cpp) =======================
+    // The steps after the hit points ran out, each run by the layer's timers:
+    // the fall freezes the field, the god comes down beside a stopwatch that
+    // counts the heal time, and the run goes on with full hit points. The
+    // first fall of a run is free, every later one is offered for keys.
+    void ReadyHealMode(float dt);
+    void StopOther();
+    void GoHillGod(float dt);
+    void HealEffectGo(float dt);
+    void CheckHealTime(float dt);
+    void FinishHealMode(float dt);
+    void BackGod(float dt);
+    void RebornHuman(float dt);
+    void StopWatchPopup();
+    void stop_watch_btn_delay(float dt);
+    void BuyStopWatch(Ref* sender);
+    void StopWatchClose(Ref* sender);
 
     // ===== the heal item, the jewel gods, angels and guides (GameAids.cpp) =======
     void MakeHeal();
     void HpHeal(int amount);
+    void HpHealAll(Node* node);
     void MakeJwery() override;
     void HideJwery() override;
     void MakeAngel() override;
+    void GoHealAngel(Ref* sender);
+    void GoAttackAngel(Ref* sender);
+    void EndHealAngel(Node* node);
+    void EndAttackAngel(Node* node);
     void ShowHealGuide(float dt);
 
     // ===== the end of a run (GameEnd.cpp) =======================================
-    void ReadyHealMode(float dt);
+    // Ends the run, however it ended (no keys for the stopwatch, the offer
+    // declined, the pause panel's leave button): records it once and shows
+    // the end-of-run page.
     void GoBackMain() override;
+    // The end-of-run page closed: the total is posted and the game returns to
+    // the title scene on the map.
     void GoBackRealMain() override;
     void GoBack(Ref* sender);
+    // The run has been recorded (GoBackMain ran); it stays ended.
+    bool IsRunRecorded() const { return bRunRecorded; }
 
     // ===== run state ============================================================
     // The field and the run's parameters.
@@ -255,6 +296,9 @@ public:
     int nGunTick = 0;
     // God skills.
     bool bSkillOn = false;
+    // Heal mode holds the field still from the fall until the run goes on
+    // (StopOther to RebornHuman); a pause and resume meanwhile keeps it so.
+    bool bFieldStopped = false;
     // Heal mode and the aids.
     int nFallCount = 0;
     bool bHealMode = false;
@@ -267,6 +311,9 @@ public:
     RefPtr<Sprite> pJewelLeft;
     RefPtr<Sprite> pJewelRight;
     bool bJewelMade = false;
+    // The end of the run.
+    bool bRunRecorded = false;
+    bool bLeaving = false;
 
     // The overlay layers (children of this layer; the deck is found by tag).
     MainBtnLayer* Deck() const;
@@ -362,6 +409,65 @@ private:
 
     // The message popup and the game-service menu, shared with the title.
     SystemPopups popups_{*this, *this, false};
+
+    // --- skill helpers (GameSkills.cpp) ----------------------------------------------
+    // What a per-enemy skill aims at: every node of arZombie in order, then the
+    // boss while it is on the field.
+    std::vector<Node*> SkillTargets() const;
+    // Launches the skill's objects; returns how many of them end the show.
+    int LaunchSkill(int skill);
+    int CastThunder();
+    int CastFire();
+    int CastIce();
+    int CastWater();
+    int CastWind();
+    int CastSun();
+    int CastMoons();
+    int CastSwords();
+    int CastGiants();
+    int CastDragon();
+    int CastBlackHole();
+    // Tags a skill object 410, adds it and lists it in arShot, and runs its
+    // flight followed by ObjctSkillFinished (when it ends the show) and
+    // ObjctMoveFinished.
+    void LaunchSkillObject(Sprite* object, FiniteTimeAction* flight, bool endsShow = true);
+    // A picture over the field that fades in, holds and fades out.
+    void ShowSkillOverlay(const std::string& picture, float fadeIn, float hold, float fadeOut);
+    // The deck (child tag 20) takes its control back when a show ends.
+    void HandSkillBack();
+
+    // --- heal-mode helpers (GameHealMode.cpp) ------------------------------------------
+    // Pauses (or resumes) what heal mode freezes: the boss, the jewel gods, the
+    // humans and their guns, the background, the enemies and the projectiles.
+    void HoldStoppedField(bool hold);
+    // The keys the stopwatch costs at this fall.
+    int StopWatchPrice() const;
+    // A stopwatch picture with its countdown label (tag 40) showing seconds.
+    static Sprite* MakeStopwatch(int seconds);
+    static void ShowCountdown(Node* stopwatch, int seconds);
+    // Every step of heal mode still waiting on a timer.
+    void UnscheduleHealMode();
+
+    // --- angel helpers (GameAids.cpp) ---------------------------------------------------
+    struct AngelLook {
+        int tag;
+        std::string picture; // frames picture + 1 and 2
+        bool mirrored;
+        Color4F glowEnd;
+        float hover;
+        void (Game::*tapped)(Ref*);
+    };
+    Sprite* BuildAngel(const AngelLook& look);
+    // A step of a flight that turns the angel's picture (child 100) to face
+    // the way of the leg that starts: mirrored when it goes left.
+    FiniteTimeAction* FaceLeg(float dx);
+    FiniteTimeAction* FaceLegTo(float x);
+
+    // --- end-of-run helpers (GameEnd.cpp) -----------------------------------------------
+    // The stage record, the leaderboard post, the event-stage counters and the
+    // total-kill achievement of a run that is not an event run.
+    void RecordRun();
+
     // The values last written into the counters, so a frame whose values did
     // not change formats nothing.
     double shownCoin_ = -1;

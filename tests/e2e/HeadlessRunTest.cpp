@@ -23,6 +23,7 @@ using std::chrono::seconds;
 
 const std::vector<std::string> kSummaryKeys = {"runs",
                                                "kills",
+                                               "run_kills",
                                                "coins",
                                                "keys",
                                                "weapon",

@@ -29,11 +29,37 @@ TEST(PlayRunTest, TwoMinutesOfStageFourThroughTheRealProgram) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const JsonPtr summary = parseJson(run.lastOutLine());
     ASSERT_TRUE(summary) << run.lastOutLine();
-    EXPECT_GT(numberOf(summary.get(), "kills").value_or(0), 0) << run.lastOutLine();
+    // The first fall heals for free, so the run is still on: its kills are
+    // counted, not yet recorded.
+    EXPECT_GT(numberOf(summary.get(), "run_kills").value_or(0), 0) << run.lastOutLine();
     EXPECT_GT(numberOf(summary.get(), "coins").value_or(0), 0) << run.lastOutLine();
     EXPECT_EQ(numberOf(summary.get(), "blank_fallbacks").value_or(-1), 0);
     EXPECT_EQ(numberOf(summary.get(), "log_errors").value_or(-1), 0) << run.err;
     EXPECT_TRUE(std::filesystem::exists(shot));
+}
+
+// Leaving through the pause panel ends the run: its kills join the record.
+TEST(PlayRunTest, LeavingThroughThePausePanelRecordsTheRunsKills) {
+    TempFolder data("zx-e2e-play");
+    std::string script = "at 4 tap 160 102\nat 12 tap 160 102\n";
+    for (int i = 0; i < 4 * 15; ++i)
+        script += "at " + std::to_string(13 + i * 0.25) + " tap " +
+                  std::to_string(40 + (i * 37) % 240) + " " + std::to_string(260 + (i * 13) % 60) +
+                  "\n";
+    // The back key opens the pause panel; its leave button is on the left.
+    script += "at 29 back\nat 30 tap 86 289\n";
+    const std::string scriptPath = data / "taps.txt";
+    writeFile(scriptPath, script);
+    const RunOutput run =
+        runGame({"--headless", "--start-stage", "4", "--input", scriptPath, "--seconds", "32",
+                 "--summary", "--data-dir", data.path(), "--start-time", kStartTimeText});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const JsonPtr summary = parseJson(run.lastOutLine());
+    ASSERT_TRUE(summary) << run.lastOutLine();
+    EXPECT_EQ(numberOf(summary.get(), "runs").value_or(-1), 1) << run.lastOutLine();
+    const double kills = numberOf(summary.get(), "run_kills").value_or(0);
+    EXPECT_GT(kills, 0) << run.lastOutLine();
+    EXPECT_EQ(numberOf(summary.get(), "kills").value_or(-1), kills) << run.lastOutLine();
 }
 
 TEST(PlayRunTest, StartOptionsAreChecked) {

@@ -68,7 +68,9 @@ protected:
             }
         }
         out.kills = game::GameLogicManager::CreateInstance()->dScore;
-        out.fell = game_->bGameOver;
+        // A fall goes into heal mode and the run comes back: a fall is a fall
+        // even when the run is on again by the end.
+        out.fell = game_->nFallCount > 0;
         // The next case starts on an engine configured as at launch (the
         // reset forgets the content scale, and the pictures would load at
         // twice their size).

@@ -206,7 +206,7 @@ TEST_F(HeroAttackTest, TheJewelGodsComeOnceAndOnlyInHardCore) {
     }
 }
 
-TEST_F(HeroAttackTest, DamageToExactlyNothingEndsTheRunAndRefillsTheHitPoints) {
+TEST_F(HeroAttackTest, DamageToExactlyNothingFallsIntoHealModeAndRefillsTheHitPoints) {
     struct Case {
         float left; // hit points left above the blow
         bool falls;
@@ -221,9 +221,10 @@ TEST_F(HeroAttackTest, DamageToExactlyNothingEndsTheRunAndRefillsTheHitPoints) {
             EXPECT_FLOAT_EQ(Invest()->GetHp(), Invest()->GetHpMax());
             EXPECT_EQ(run->nFallCount, 1);
             EXPECT_FALSE(run->pMagicCircle->isVisible());
-            // Until heal mode exists the fall ends the run a second later.
+            // The first fall of a run heals for free: heal mode, not the end.
             Seconds(1.05);
-            EXPECT_TRUE(run->bResultShown);
+            EXPECT_TRUE(run->bHealMode);
+            EXPECT_FALSE(run->bResultShown);
         } else {
             EXPECT_NEAR(Invest()->GetHp(), c.left, 0.001);
         }

@@ -422,14 +422,27 @@ TEST_F(PlayTest, TheGodsStoryOpensTheFirstRunAndItsButtonStartsIt) {
     EXPECT_FALSE(run->arZombie.empty());
 }
 
-TEST_F(PlayTest, AFallEndsTheRunOnItsEndPageAndRecordsTheKills) {
-    Game* run = Start(1);
+// The first fall heals for free; at the second, a key short of the
+// stopwatch, the run ends on its end page and records its kills.
+TEST_F(PlayTest, AFallTheStopwatchCannotMendEndsTheRunOnItsEndPageAndRecordsTheKills) {
+    Player p;
+    p.keys = 1;
+    Game* run = Start(p);
     const int ended = Helper()->nRunsEnded; // counted for the whole process
     Logic()->dScore = 12;
     Invest()->fHp = 1;
     run->HpCrash(nullptr);
+    SecondsKeepingHouse(17); // heal mode, weapon 0: ten seconds on the stopwatch
+    EXPECT_FALSE(run->bGameOver);
+    EXPECT_FALSE(run->pStoryLayer->StoryPopupShow());
+    EXPECT_EQ(Helper()->nRunsEnded, ended);
+    EXPECT_DOUBLE_EQ(StageManager::CreateInstance()->GetTotalZombieKill(), 0);
+
+    Invest()->fHp = 1;
+    run->HpCrash(nullptr);
     Seconds(1.05);
     EXPECT_TRUE(run->bGameOver);
+    EXPECT_EQ(run->getChildByTag(kTagStopWatchPopup), nullptr);
     EXPECT_TRUE(run->pStoryLayer->StoryPopupShow());
     EXPECT_EQ(Helper()->nRunsEnded, ended + 1);
     EXPECT_DOUBLE_EQ(StageManager::CreateInstance()->GetTotalZombieKill(), 12);
