@@ -41,11 +41,11 @@ TEST(PlayRunTest, TwoMinutesOfStageFourThroughTheRealProgram) {
 // Leaving through the pause panel ends the run: its kills join the record.
 TEST(PlayRunTest, LeavingThroughThePausePanelRecordsTheRunsKills) {
     TempFolder data("zx-e2e-play");
-    std::string script = "at 4 tap 160 102\nat 12 tap 160 102\n";
-    for (int i = 0; i < 4 * 15; ++i)
-        script += "at " + std::to_string(13 + i * 0.25) + " tap " +
-                  std::to_string(40 + (i * 37) % 240) + " " + std::to_string(260 + (i * 13) % 60) +
-                  "\n";
+    // The god's story, the heal guide, the first full gauge's page and one
+    // command, taps along the lanes between them.
+    const SkillTaps skills{23, {25}};
+    std::string script =
+        "at 4 tap 160 102\nat 12 tap 160 102\n" + skills.script() + skills.laneTaps(13, 15);
     // The back key opens the pause panel; its leave button is on the left.
     script += "at 29 back\nat 30 tap 86 289\n";
     const std::string scriptPath = data / "taps.txt";
