@@ -5,6 +5,8 @@
 //    scene (the program re-runs itself as that process); median of 20.
 //  - InitMangerAll: every manager loading its record from that store.
 //  - SaveDataAll: every record written and made durable.
+//  - SaveData: the stage record alone (the largest, written at every run's
+//    end), made durable.
 // Targets here: launch <= 150 ms, InitMangerAll <= 5 ms, SaveDataAll <= 20 ms.
 
 #include <algorithm>
@@ -226,6 +228,16 @@ BENCHMARK_DEFINE_F(Saves, SaveDataAllDurable)(benchmark::State& state) {
     }
 }
 BENCHMARK_REGISTER_F(Saves, SaveDataAllDurable)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_DEFINE_F(Saves, SaveDataStage)(benchmark::State& state) {
+    zx::game::StageData& stages = zx::game::StageManager::CreateInstance()->GetStageData();
+    auto* first = stages.arStageList->objectAt<zx::game::StageItem>(0);
+    for (auto _ : state) {
+        first->dTotalScore += 1; // something changed: the store really writes
+        stages.SaveData();
+    }
+}
+BENCHMARK_REGISTER_F(Saves, SaveDataStage)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

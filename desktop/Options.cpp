@@ -165,6 +165,10 @@ constexpr OptionSpec kOptions[] = {
     {"run-log", '\0', "FILE",
      "with --bot: write one CSV row per run the player ended (stage, kills, coins, ...)",
      setName<&Options::runLog>},
+    {"frame-stats", '\0', "FILE",
+     "with --headless: write each minute of game time's frame steps (median, p99, longest) and "
+     "resident memory as a CSV row",
+     setName<&Options::frameStats>},
     {"help", 'h', nullptr, "show this help and exit", setFlag<&Options::help>},
     {"version", '\0', nullptr, "show the version and exit", setFlag<&Options::version>},
 };
@@ -243,6 +247,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     }
     if (parsed.options.hardCore && !parsed.options.startStage)
         parsed.error = "--hard-core needs --start-stage";
+    else if (!parsed.options.frameStats.empty() && !parsed.options.headless)
+        parsed.error = "--frame-stats is for headless runs (add --headless)";
     else if (!parsed.options.bot && (parsed.options.seed || !parsed.options.runLog.empty()))
         parsed.error = std::string(parsed.options.seed ? "--seed" : "--run-log") +
                        " is for the autoplay player (add --bot)";

@@ -35,6 +35,7 @@ struct Options {
     bool hardCore = false;
     std::optional<std::uint64_t> seed; // the autoplay player's random numbers
     std::string runLog;                // the autoplay player's CSV of runs
+    std::string frameStats;            // headless: a CSV row per minute of game time
     bool help = false;
     bool version = false;
 };

@@ -16,12 +16,14 @@
 #include <unistd.h>
 
 #include "desktop/EngineHands.h"
+#include "desktop/FrameStats.h"
 #include "desktop/InputScript.h"
 #include "desktop/StopSignal.h"
 #include "desktop/Summary.h"
 #include "desktop/bot/AutoPlayer.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/display/Texture2D.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/MessageBox.h"
 #include "engine/scene/Director.h"
@@ -131,6 +133,9 @@ int runHeadless(Session& session) {
     if (options.startTime)
         headless.startTime = *options.startTime;
     HeadlessRunner runner(headless);
+    // Nothing is drawn headless but a screenshot: pictures are decoded only
+    // when one needs them.
+    Texture2D::setDecodeOnDemand(true);
     if (!runner.launch()) {
         complain("the game did not start (see the log above)");
         return 1;
@@ -147,12 +152,19 @@ int runHeadless(Session& session) {
         options.seconds
             ? static_cast<unsigned long long>(std::llround(*options.seconds * options.fps))
             : ~0ULL;
+    FrameStats stats;
+    if (!options.frameStats.empty() && !stats.open(options.frameStats)) {
+        complain("--frame-stats: cannot write \"" + options.frameStats + "\"");
+        return 1;
+    }
     for (;;) {
         const double now = static_cast<double>(runner.getFrameCount()) / options.fps;
         session.act(now, target);
         if (runner.getFrameCount() >= lastFrame || session.stopAsked())
             break;
+        stats.startStep();
         runner.stepFrame();
+        stats.endStep(static_cast<double>(runner.getFrameCount()) / options.fps);
     }
     session.figures.frames = runner.getFrameCount();
     session.figures.gameSeconds = static_cast<double>(runner.getFrameCount()) / options.fps;

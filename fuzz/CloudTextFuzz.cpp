@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Clock.h"
@@ -34,6 +35,11 @@ constexpr double kRestoreTime = kNow + 60;
 StoreHost gHost;
 double gMark = 0;
 std::string gSavedGame; // the store file of the saved game
+// The saved game once opened: its store file, and every record in memory as
+// it writes itself.
+std::string gOpenedStore;
+std::vector<std::string> gSavedRecords;
+bool gReopen = true;
 
 std::string StoreFolder() {
     return ScratchFolder() + "/store";
@@ -49,6 +55,13 @@ void OpenSavedGame() {
     UserDefault::resetInstance(StoreFolder());
     Clock::set(kNow);
     game::GameApp::InitMangerAll();
+}
+
+std::vector<std::string> RecordsInMemory() {
+    std::vector<std::string> out;
+    for (const game::RecordTable::Entry& row : game::RecordTable::Rows())
+        out.push_back(Json::stringFromDictionary(row.record().GetDictionary()));
+    return out;
 }
 
 bool HoldsMark(const std::string& key) {
@@ -92,17 +105,27 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace zx;
     using namespace zx::fuzz;
-    OpenSavedGame();
-    const std::string before = ReadFile(StorePath()).value_or("");
+    // Opening the saved game (reading the store, loading every record) costs
+    // twice what a restore does; most copies are refused before they touch
+    // anything, so the game is opened again only after a run that changed it
+    // on disk or in memory. Every run still starts from the same game.
+    if (gReopen) {
+        OpenSavedGame();
+        gOpenedStore = ReadFile(StorePath()).value_or("");
+        gSavedRecords = RecordsInMemory();
+        gReopen = false;
+    }
     Clock::set(kRestoreTime);
     const bool applied = game::SocialManager::ApplyCloudText(std::string(AsText(data, size)));
+    const bool storeKept = ReadFile(StorePath()).value_or("") == gOpenedStore;
     if (applied) {
         for (const game::RecordTable::Entry& row : game::RecordTable::Rows())
             if (HoldsMark(row.key))
                 Finding("a restore that succeeded left a record out", row.key);
-    } else if (ReadFile(StorePath()).value_or("") != before) {
+    } else if (!storeKept) {
         Finding("a restore that failed changed the store file");
     }
+    gReopen = applied || !storeKept || RecordsInMemory() != gSavedRecords;
     MessageBox::clearRecorded();
     AutoreleasePool::instance().drain();
     return 0;

@@ -78,6 +78,34 @@ void SdlRenderer::endFrame() {
 void SdlRenderer::drawQuad(Texture2D* texture, const Quad& quad, BlendMode blend) {
     if (!renderer_)
         return;
+    const float sx = targetSize_.width / getDesignSize().width;
+    const float sy = targetSize_.height / getDesignSize().height;
+    // A quad that covers no pixel of the target (or of the clip) changes
+    // nothing: it is left out before its picture is decoded or uploaded.
+    // Enemies walk in from beyond the edges, and a scroll view's rows lie
+    // mostly outside its clip.
+    {
+        float x0 = quad.corners[0].position.x, x1 = x0;
+        float y0 = quad.corners[0].position.y, y1 = y0;
+        for (const QuadVertex& c : quad.corners) {
+            x0 = std::min(x0, c.position.x);
+            x1 = std::max(x1, c.position.x);
+            y0 = std::min(y0, c.position.y);
+            y1 = std::max(y1, c.position.y);
+        }
+        const float left = x0 * sx, right = x1 * sx;
+        const float top = targetSize_.height - y1 * sy, bottom = targetSize_.height - y0 * sy;
+        float clipX0 = 0, clipY0 = 0, clipX1 = targetSize_.width, clipY1 = targetSize_.height;
+        if (!clips_.empty()) {
+            const SDL_Rect& clip = clips_.back();
+            clipX0 = std::max(clipX0, static_cast<float>(clip.x));
+            clipY0 = std::max(clipY0, static_cast<float>(clip.y));
+            clipX1 = std::min(clipX1, static_cast<float>(clip.x + clip.w));
+            clipY1 = std::min(clipY1, static_cast<float>(clip.y + clip.h));
+        }
+        if (right <= clipX0 || left >= clipX1 || bottom <= clipY0 || top >= clipY1)
+            return;
+    }
     SDL_Texture* sdlTexture = nullptr;
     if (texture) {
         sdlTexture = texture->textureFor(renderer_, serial_);
@@ -90,8 +118,6 @@ void SdlRenderer::drawQuad(Texture2D* texture, const Quad& quad, BlendMode blend
         batchBlend_ = blend;
     }
 
-    const float sx = targetSize_.width / getDesignSize().width;
-    const float sy = targetSize_.height / getDesignSize().height;
     const int base = static_cast<int>(vertices_.size());
     for (const QuadVertex& c : quad.corners) {
         SDL_Vertex v;

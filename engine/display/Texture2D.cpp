@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
@@ -12,6 +13,7 @@ namespace zx {
 namespace {
 
 Texture2D::PixelFormat gDefaultAlphaFormat = Texture2D::PixelFormat::RGBA8888;
+bool gDecodeOnDemand = false;
 
 // Every texture alive, so that a renderer going away can drop its GPU copies.
 std::vector<Texture2D*>& liveTextures() {
@@ -36,7 +38,33 @@ std::uint8_t to4Bits(std::uint8_t v) {
     return static_cast<std::uint8_t>((v >> 4) * 17);
 }
 
+// Each channel as a 16-bit texture shows it.
+void quantise(SDL_Surface* rgba) {
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y) {
+        auto* row = static_cast<std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        for (int i = 0; i < rgba->w * 4; ++i)
+            row[i] = to4Bits(row[i]);
+    }
+    SDL_UnlockSurface(rgba);
+}
+
+// The format a picture with or without alpha takes when made now.
+Texture2D::PixelFormat formatForNew(bool applyDefaultFormat, bool alpha) {
+    return applyDefaultFormat && alpha && gDefaultAlphaFormat == Texture2D::PixelFormat::RGBA4444
+               ? Texture2D::PixelFormat::RGBA4444
+               : Texture2D::PixelFormat::RGBA8888;
+}
+
 } // namespace
+
+void Texture2D::setDecodeOnDemand(bool on) {
+    gDecodeOnDemand = on;
+}
+
+bool Texture2D::decodeOnDemand() {
+    return gDecodeOnDemand;
+}
 
 void Texture2D::setDefaultAlphaPixelFormat(PixelFormat format) {
     gDefaultAlphaFormat = format;
@@ -71,16 +99,18 @@ Texture2D* Texture2D::createWithLoadedSurface(SDL_Surface* surface, const std::s
 
 Texture2D* Texture2D::adopt(SDL_Surface* rgba, const std::string& name, bool applyDefaultFormat,
                             bool alpha) {
-    PixelFormat format = PixelFormat::RGBA8888;
-    if (applyDefaultFormat && alpha && gDefaultAlphaFormat == PixelFormat::RGBA4444) {
-        format = PixelFormat::RGBA4444;
-        for (int y = 0; y < rgba->h; ++y) {
-            auto* row = static_cast<std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
-            for (int i = 0; i < rgba->w * 4; ++i)
-                row[i] = to4Bits(row[i]);
-        }
-    }
+    const PixelFormat format = formatForNew(applyDefaultFormat, alpha);
+    if (format == PixelFormat::RGBA4444)
+        quantise(rgba);
     return autoreleased(new Texture2D(rgba, name, format, alpha));
+}
+
+Texture2D* Texture2D::createDeferred(std::string file, int width, int height, bool hasAlpha,
+                                     const std::string& name) {
+    if (file.empty() || width <= 0 || height <= 0)
+        return nullptr;
+    return autoreleased(new Texture2D(std::move(file), width, height, name,
+                                      formatForNew(true, hasAlpha), hasAlpha));
 }
 
 Texture2D* Texture2D::createWithPixels(const std::uint8_t* rgba, int width, int height,
@@ -126,6 +156,42 @@ Texture2D::Texture2D(SDL_Surface* surface, const std::string& name, PixelFormat 
     liveTextures().push_back(this);
 }
 
+Texture2D::Texture2D(std::string file, int width, int height, const std::string& name,
+                     PixelFormat format, bool hasAlpha)
+    : surface_(nullptr), encoded_(std::move(file)), name_(name), format_(format),
+      hasAlpha_(hasAlpha) {
+    setSize(width, height);
+    liveTextures().push_back(this);
+}
+
+bool Texture2D::isDecoded() const {
+    return getPage()->surface_ != nullptr;
+}
+
+SDL_Surface* Texture2D::pixels() const {
+    if (surface_ || encoded_.empty())
+        return surface_;
+    SDL_RWops* rw = SDL_RWFromConstMem(encoded_.data(), static_cast<int>(encoded_.size()));
+    // Kept as loaded when it is RGBA8888 already (no copy of a whole page).
+    SDL_Surface* rgba = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (rgba && (rgba->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(rgba))) {
+        SDL_Surface* loaded = rgba;
+        rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+    }
+    if (!rgba || rgba->w != width_ || rgba->h != height_) {
+        ZX_LOGE("Texture2D: \"%s\" does not decode as its header says (%s); shown transparent",
+                name_.c_str(), rgba ? "another size" : IMG_GetError());
+        SDL_FreeSurface(rgba);
+        rgba = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
+    } else if (format_ == PixelFormat::RGBA4444) {
+        quantise(rgba);
+    }
+    surface_ = rgba;
+    std::string().swap(encoded_);
+    return surface_;
+}
+
 Texture2D::Texture2D(Texture2D* page, int x, int y, int width, int height, const std::string& name)
     : surface_(nullptr), name_(name), format_(page->format_), hasAlpha_(page->hasAlpha_),
       page_(page), pageX_(x), pageY_(y) {
@@ -148,7 +214,7 @@ Texture2D::~Texture2D() {
             // pictures placed here start from nothing.
             const int b = space->getBorder();
             page_->touch(pageX_ - b, pageY_ - b, width_ + 2 * b, height_ + 2 * b);
-            SDL_Surface* s = page_->surface_;
+            SDL_Surface* s = page_->pixels();
             for (int y = pageY_ - b; y < pageY_ + height_ + b; ++y)
                 std::memset(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch + (pageX_ - b) * 4,
                             0, static_cast<std::size_t>(width_ + 2 * b) * 4);
@@ -168,8 +234,9 @@ Color4B Texture2D::pixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
         return {0, 0, 0, 0};
     const Texture2D* page = getPage();
-    const auto* p = static_cast<const std::uint8_t*>(page->surface_->pixels) +
-                    (pageY_ + y) * page->surface_->pitch + (pageX_ + x) * 4;
+    const SDL_Surface* s = page->pixels();
+    const auto* p =
+        static_cast<const std::uint8_t*>(s->pixels) + (pageY_ + y) * s->pitch + (pageX_ + x) * 4;
     return {p[0], p[1], p[2], p[3]};
 }
 
@@ -180,8 +247,8 @@ void Texture2D::setSpace(std::unique_ptr<Space> space) {
 std::uint8_t* Texture2D::editPixels() {
     Texture2D* page = getPage();
     page->touch(pageX_, pageY_, width_, height_);
-    return static_cast<std::uint8_t*>(page->surface_->pixels) + pageY_ * page->surface_->pitch +
-           pageX_ * 4;
+    SDL_Surface* s = page->pixels();
+    return static_cast<std::uint8_t*>(s->pixels) + pageY_ * s->pitch + pageX_ * 4;
 }
 
 void Texture2D::repeatEdges() {
@@ -190,7 +257,7 @@ void Texture2D::repeatEdges() {
     const int b = page_->space_->getBorder();
     if (b <= 0)
         return;
-    SDL_Surface* s = page_->surface_;
+    SDL_Surface* s = page_->pixels();
     auto at = [s](int x, int y) {
         return static_cast<std::uint8_t*>(s->pixels) + y * s->pitch + x * 4;
     };
@@ -209,7 +276,7 @@ void Texture2D::repeatEdges() {
 }
 
 int Texture2D::getPitch() const {
-    return getPage()->surface_->pitch;
+    return getPage()->pixels()->pitch;
 }
 
 void Texture2D::touch(int x, int y, int width, int height) {
@@ -234,19 +301,20 @@ void Texture2D::upload(GpuCopy& copy) const {
     copy.staleX0 = copy.staleX1 = 0;
     if (!copy.texture || rect.w <= 0 || rect.h <= 0)
         return;
+    const SDL_Surface* s = this->pixels();
     const auto* pixels =
-        static_cast<const std::uint8_t*>(surface_->pixels) + rect.y * surface_->pitch + rect.x * 4;
+        static_cast<const std::uint8_t*>(s->pixels) + rect.y * s->pitch + rect.x * 4;
     Uint32 format = 0;
     SDL_QueryTexture(copy.texture, &format, nullptr, nullptr, nullptr);
     if (format == SDL_PIXELFORMAT_RGBA32) {
-        SDL_UpdateTexture(copy.texture, &rect, pixels, surface_->pitch);
+        SDL_UpdateTexture(copy.texture, &rect, pixels, s->pitch);
         return;
     }
     // The renderer chose its own layout when the copy was made.
     static std::vector<std::uint8_t> converted;
     const int pitch = rect.w * SDL_BYTESPERPIXEL(format);
     converted.resize(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(rect.h));
-    if (SDL_ConvertPixels(rect.w, rect.h, SDL_PIXELFORMAT_RGBA32, pixels, surface_->pitch, format,
+    if (SDL_ConvertPixels(rect.w, rect.h, SDL_PIXELFORMAT_RGBA32, pixels, s->pitch, format,
                           converted.data(), pitch) == 0)
         SDL_UpdateTexture(copy.texture, &rect, converted.data(), pitch);
 }
@@ -261,7 +329,7 @@ SDL_Texture* Texture2D::textureFor(SDL_Renderer* renderer, unsigned serial) {
             upload(copy);
         return copy.texture;
     }
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, surface_);
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, pixels());
     if (!t) {
         ZX_LOGE("Texture2D: cannot upload \"%s\": %s", name_.c_str(), SDL_GetError());
         // Remember the failure so that it is not retried (and logged) every frame.

@@ -45,6 +45,22 @@ public:
     // its pixels when they are RGBA8888 already, which saves a copy of a
     // whole atlas page); it is freed when the texture cannot be made.
     static Texture2D* createWithLoadedSurface(SDL_Surface* surface, const std::string& name);
+    // A picture from a PNG file whose header has been read (see PngHeader):
+    // its pixels are decoded the first time something needs them (a draw, a
+    // pixel read, an edit). Size and alpha come from the header; the pixel
+    // format is settled now, as for any texture made now. A body that will
+    // not decode after all shows as transparent pixels, with a log line.
+    static Texture2D* createDeferred(std::string file, int width, int height, bool hasAlpha,
+                                     const std::string& name);
+    // Whether the texture cache loads PNG files that way. A headless game
+    // draws almost none of its pictures, and decoding every atlas page at
+    // each scene change took most of its time and memory; a window draws
+    // what it loads, so it keeps decoding at once (never during a frame).
+    // Off by default.
+    static void setDecodeOnDemand(bool on);
+    static bool decodeOnDemand();
+    // Whether the pixels (the page's, for a region) are in memory.
+    bool isDecoded() const;
     // Straight RGBA bytes, row after row, width x height pixels.
     static Texture2D* createWithPixels(const std::uint8_t* rgba, int width, int height,
                                        const std::string& name);
@@ -116,6 +132,10 @@ private:
     // says so.
     static Texture2D* adopt(SDL_Surface* rgba, const std::string& name, bool applyDefaultFormat,
                             bool alpha);
+    Texture2D(std::string file, int width, int height, const std::string& name, PixelFormat format,
+              bool hasAlpha);
+    // The pixels of this texture (not a region), decoded first if need be.
+    SDL_Surface* pixels() const;
     void setSize(int width, int height);
     // Pixels changed in the rectangle: every GPU copy takes them when next
     // drawn.
@@ -129,7 +149,10 @@ private:
     };
     void upload(GpuCopy& copy) const;
 
-    SDL_Surface* surface_; // null for a region
+    // Null for a region, and for a deferred picture until it is decoded.
+    mutable SDL_Surface* surface_;
+    // A deferred picture's file, until it is decoded.
+    mutable std::string encoded_;
     std::string name_;
     PixelFormat format_;
     bool hasAlpha_;

@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 
 #include "engine/base/Log.h"
+#include "engine/display/PngHeader.h"
 #include "engine/platform/FileUtils.h"
 
 namespace zx {
@@ -49,6 +50,20 @@ Texture2D* TextureCache::loadFile(const std::string& fileName) {
     if (path.empty()) {
         ZX_LOGE("TextureCache: picture \"%s\" not found", fileName.c_str());
         return nullptr;
+    }
+    if (Texture2D::decodeOnDemand()) {
+        std::string file;
+        if (FileUtils::readFile(path, file) == FileUtils::ReadResult::Read) {
+            const auto* bytes = reinterpret_cast<const std::uint8_t*>(file.data());
+            if (const auto header = PngHeader::read(bytes, file.size())) {
+                Texture2D* texture = Texture2D::createDeferred(
+                    std::move(file), header->width, header->height, header->hasAlpha, fileName);
+                textures_.add(fileName, texture);
+                return texture;
+            }
+        }
+        // Anything else (another format, a damaged or unreadable file) loads
+        // as it always has, and fails as it always has.
     }
     SDL_Surface* surface = IMG_Load(path.c_str());
     if (!surface) {

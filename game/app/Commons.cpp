@@ -117,9 +117,16 @@ char kindOf(const Commons::FormatArg& arg) {
 std::string formatOne(const std::string& conversion, const Commons::FormatArg& arg) {
     return std::visit(
         [&conversion](const auto& value) {
+            using Value = std::decay_t<decltype(value)>;
+            // o, u, x and X take an unsigned int: a negative int is not one.
+            const bool asUnsigned = isOneOf(conversion.back(), "ouxX");
             auto print = [&](char* out, std::size_t size) {
-                if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>)
+                if constexpr (std::is_same_v<Value, std::string>)
                     return std::snprintf(out, size, conversion.c_str(), value.c_str());
+                else if constexpr (std::is_same_v<Value, int>)
+                    return asUnsigned ? std::snprintf(out, size, conversion.c_str(),
+                                                      static_cast<unsigned>(value))
+                                      : std::snprintf(out, size, conversion.c_str(), value);
                 else
                     return std::snprintf(out, size, conversion.c_str(), value);
             };

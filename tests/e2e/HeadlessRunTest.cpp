@@ -3,7 +3,9 @@
 
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -91,6 +93,41 @@ TEST(HeadlessRunTest, ARunEndsWithItsSummaryAndLeavesTheStore) {
     EXPECT_EQ(member(summary, "keys"), storedNumber(data.path(), "Money", "nKey").value_or(-1));
     for (const std::string& key : kRecordKeys)
         EXPECT_TRUE(storedRecord(data.path(), key)) << key << " is not in the store";
+}
+
+// A long play's cost, minute by minute: the rows a soak run is judged by.
+TEST(HeadlessRunTest, FrameStatsGiveOneRowPerMinuteOfGameTime) {
+    TempFolder data("zx-e2e-stats");
+    const std::string stats = data / "stats.csv";
+    std::vector<std::string> args = headless(data.path(), "150");
+    args.insert(args.end(), {"--frame-stats", stats});
+    const RunOutput run = runGame(args);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::vector<std::string> rows;
+    std::istringstream text(readFile(stats));
+    for (std::string row; std::getline(text, row);)
+        rows.push_back(row);
+    ASSERT_EQ(rows.size(), 3u) << readFile(stats);
+    EXPECT_EQ(rows[0], "game_seconds,frames,step_median_us,step_p99_us,step_max_us,rss_kib");
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        double seconds = 0, median = 0, p99 = 0, longest = 0;
+        unsigned long frames = 0;
+        long rss = 0;
+        ASSERT_EQ(std::sscanf(rows[i].c_str(), "%lf,%lu,%lf,%lf,%lf,%ld", &seconds, &frames,
+                              &median, &p99, &longest, &rss),
+                  6)
+            << rows[i];
+        EXPECT_EQ(seconds, 60.0 * static_cast<double>(i)) << rows[i];
+        EXPECT_EQ(frames, 3600u) << rows[i];
+        EXPECT_TRUE(median > 0 && median <= p99 && p99 <= longest) << rows[i];
+        EXPECT_GT(rss, 1024) << rows[i];
+    }
+    // A file that cannot be written stops the program before it plays.
+    std::vector<std::string> nowhere = headless(data.path(), "1");
+    nowhere.insert(nowhere.end(), {"--frame-stats", data / "missing/folder/stats.csv"});
+    const RunOutput refused = runGame(nowhere);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("--frame-stats: cannot write"), std::string::npos) << refused.err;
 }
 
 TEST(HeadlessRunTest, ASecondRunReadsWhatTheFirstStored) {
@@ -248,7 +285,7 @@ TEST(HeadlessRunTest, HelpNamesEveryOptionAndVersionSaysWhichProgram) {
          {"--headless", "--seconds N", "--data-dir DIR", "--resources DIR", "--lang CODE",
           "--scale N", "--fps N", "--start-time EPOCH", "--host desktop|unreachable",
           "--input FILE", "--screenshot FILE", "--summary", "--log FILE", "--bot", "--seed N",
-          "--run-log FILE", "--help", "--version"})
+          "--run-log FILE", "--frame-stats FILE", "--help", "--version"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     const RunOutput version = runGame({"--version"});
     EXPECT_EQ(version.exitCode, 0);

@@ -49,6 +49,7 @@ TEST(MisuseTest, ABadCommandLineOrScriptSaysWhatIsWrongInOneLine) {
         {{"--data-dir="}, "--data-dir: needs a non-empty value"},
         {{"--seed", "3"}, "--seed is for the autoplay player (add --bot)"},
         {{"--run-log", "runs.csv"}, "--run-log is for the autoplay player (add --bot)"},
+        {{"--frame-stats", "stats.csv"}, "--frame-stats is for headless runs (add --headless)"},
         {{"--bot", "--seed", "1.5"}, "--seed: \"1.5\" is not a whole number"},
         {{"--bot", "--seed", "-4"}, "--seed: \"-4\" is out of range"},
         {{"--headless", "--data-dir", data.path(), "--input", missingScript},

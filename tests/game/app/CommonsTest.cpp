@@ -142,6 +142,7 @@ TEST(CommonsFormat, ConversionsMustMatchTheKindsPassed) {
         // ... and the ones it defines.
         {"%#x|%#o|%#.1f", Args{255, 8, 2.0}, "0xff|010|2.0"},
         {"%05d|%-3c|%+d", Args{42, 65, 7}, "00042|A  |+7"},
+        {"%u|%x|%o", Args{-1, -2, -8}, "4294967295|fffffffe|37777777770"}, // as unsigned
     };
     for (const auto& c : cases)
         EXPECT_EQ(Commons::FormatChecked(c.format, c.args), c.expected) << c.format;

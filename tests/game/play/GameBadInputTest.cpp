@@ -119,6 +119,40 @@ TEST_F(BadInputTest, ABossStruckAgainInTheFrameItDiesPaysOnce) {
     EXPECT_EQ(Logic()->nBossHit, 0);
 }
 
+// Enemies, throwers and their projectiles taken off the field in the middle
+// of their walks and throws (as a skill's release or leaving the scene does),
+// every few frames, for a minute of each stage with throwers, archers and
+// plants: the lists never keep what left the field, and what was still
+// running on it finishes without touching it.
+TEST_F(BadInputTest, EnemiesTakenOffMidActionLeaveNothingBehind) {
+    for (int stage : {6, 7, 9}) {
+        SCOPED_TRACE(stage);
+        Player p;
+        p.stage = stage;
+        p.invest = 7;
+        Game* run = Start(p);
+        unsigned pick = 12345;
+        for (int f = 0; f < 60 * 60; ++f) {
+            SecondsKeepingHouse(1.0 / 60);
+            pick = pick * 1103515245u + 12345u;
+            if (f % 5 == 0 && !run->arZombie.empty()) {
+                RefPtr<Node> enemy = run->arZombie[(pick >> 8) % run->arZombie.size()];
+                run->ObjctMoveFinished(enemy);
+                run->ObjctMoveFinished(enemy); // and once more, as a late callback would
+            }
+            if (f % 7 == 0 && !run->arShot.empty())
+                run->ObjctMoveFinished(run->arShot[(pick >> 12) % run->arShot.size()]);
+            if (f % 600 == 0 && run->pBoss && run->bBossOn)
+                run->ObjctMoveFinished(run->pBoss);
+            for (const Game::NodeList* list : {&run->arZombie, &run->arShot})
+                for (const auto& node : *list)
+                    ASSERT_EQ(node->getParent(), run) << test::ScreenProbe::describe(node);
+        }
+        EXPECT_FALSE(run->bGameOver);
+        NextCase();
+    }
+}
+
 TEST_F(BadInputTest, ARewardEndingTwiceIsPaidOnce) {
     Player p;
     p.coins = 10;

@@ -13,6 +13,7 @@
 #include "engine/scene/DrawingOrder.h"
 #include "game/progression/HeroSkillManager.h"
 #include "game/scenes/StoryLayer.h"
+#include "game/services/SocialManager.h"
 #include "tests/game/play/PlayFixture.h"
 #include "tests/support/ScreenProbe.h"
 
@@ -197,6 +198,39 @@ TEST_F(PlayTest, TheSetUpResetsTheRunAndTheSkillFlags) {
     EXPECT_LE(run->nGuestEvery, 49);
     ASSERT_FALSE(host.callsOf("RecordScore").empty());
     EXPECT_EQ(host.callsOf("RecordScore").back().args, (std::vector<std::string>{"100", "G"}));
+    ASSERT_FALSE(host.callsOf("LogEvent").empty());
+    EXPECT_EQ(host.callsOf("LogEvent").back().args, (std::vector<std::string>{"GAME_SCENE", "-"}));
+    // The field is pictured for sharing before the first frame is played.
+    EXPECT_FALSE(SocialManager::CreateInstance()->strShotPath.empty());
+}
+
+// Once a second, before anything else: a player with a better gun who has not
+// reviewed the game is offered the review, even once the run has stopped.
+TEST_F(PlayTest, TheRampOffersTheReviewToAPlayerWithABetterGun) {
+    struct Case {
+        int invest;
+        bool reviewed, gameOver;
+        bool offered;
+    };
+    const Case cases[] = {{3, false, false, true},
+                          {2, false, false, false},
+                          {7, true, false, false},
+                          {5, false, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "invest " << c.invest << " reviewed " << c.reviewed
+                                        << " over " << c.gameOver);
+        Player p;
+        p.invest = c.invest;
+        Game* run = QuietStart(p, false);
+        Helper()->GetGameHelperData().bReview = c.reviewed;
+        Helper()->bReviewShown = false;
+        run->bGameOver = c.gameOver;
+        Seconds(1.05);
+        EXPECT_EQ(Helper()->bReviewShown, c.offered);
+        EXPECT_EQ(Logic()->nPlaySec, c.gameOver ? 0 : 1);
+        Helper()->bReviewShown = false;
+        NextCase();
+    }
 }
 
 TEST_F(PlayTest, CountersShowCoinsWithCommasKillsAndKeys) {

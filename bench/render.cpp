@@ -1,0 +1,133 @@
+// Drawing the heaviest field (see PlayField.h) at the game's window size,
+// 640 x 1068, offscreen: through the accelerated renderer (OpenGL on a hidden
+// offscreen window; llvmpipe on a machine without a GPU, which draws on as
+// many threads as it is given) and through the software renderer. Each
+// iteration steps a frame of the run (not timed) and draws it (timed): the
+// scene visited, every quad sent to SDL and one pixel read back so that the
+// GPU's work is counted. Reports ms per frame, draw calls, quads, and the
+// cores the process may use.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include <SDL.h>
+#include <sched.h>
+
+#include <benchmark/benchmark.h>
+
+#include "bench/PlayField.h"
+#include "engine/display/SdlRenderer.h"
+#include "engine/display/SurfaceRenderer.h"
+
+namespace {
+
+using namespace zx;
+using bench::PlayField;
+
+constexpr int kWidth = 640, kHeight = 1068;
+constexpr int kFrames = 600;
+
+int UsableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+}
+
+void DrawFrames(benchmark::State& state, PlayField& field, SdlRenderer& renderer) {
+    Director* director = Director::getInstance();
+    std::vector<double> times;
+    times.reserve(kFrames);
+    std::uint32_t pixel = 0;
+    const SDL_Rect one{0, 0, 1, 1};
+    for (auto _ : state) {
+        director->setRenderer(nullptr);
+        field.Step();
+        director->setRenderer(&renderer);
+        const auto start = std::chrono::steady_clock::now();
+        director->drawScene();
+        SDL_RenderReadPixels(renderer.getSdlRenderer(), &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+        const double elapsed =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        benchmark::DoNotOptimize(pixel);
+        state.SetIterationTime(elapsed);
+        times.push_back(elapsed);
+    }
+    director->setRenderer(nullptr);
+    state.counters["median_ms"] = bench::Percentile(times, 0.5) * 1e3;
+    state.counters["p99_ms"] = bench::Percentile(times, 0.99) * 1e3;
+    state.counters["calls"] = renderer.getDrawCallCount();
+    state.counters["quads"] = renderer.getQuadCount();
+    state.counters["nodes"] = field.Nodes();
+    state.counters["cores"] = UsableCores();
+}
+
+void BM_RenderHeaviestAccelerated(benchmark::State& state) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    SDL_Window* window =
+        SDL_CreateWindow("render", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+    SDL_Renderer* sdl =
+        window
+            ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE)
+            : nullptr;
+    if (!sdl) {
+        state.SkipWithError(SDL_GetError());
+        if (window)
+            SDL_DestroyWindow(window);
+        return;
+    }
+    // Into a target texture of the full size, whatever the offscreen window's
+    // drawable turns out to be.
+    SDL_Texture* target =
+        SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, kWidth, kHeight);
+    SDL_SetRenderTarget(sdl, target);
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(sdl, &info);
+    {
+        PlayField field(PlayField::Kind::Heaviest);
+        field.StartMeasuring();
+        SdlRenderer renderer(sdl, false);
+        DrawFrames(state, field, renderer);
+    }
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    state.SetLabel(std::string(info.name ? info.name : "?") +
+                   (threads ? std::string(", LP_NUM_THREADS=") + threads : std::string()));
+    SDL_DestroyTexture(target);
+    SDL_DestroyRenderer(sdl);
+    SDL_DestroyWindow(window);
+}
+
+void BM_RenderHeaviestSoftware(benchmark::State& state) {
+    PlayField field(PlayField::Kind::Heaviest);
+    field.StartMeasuring();
+    auto renderer = SurfaceRenderer::create(kWidth, kHeight);
+    if (!renderer) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    DrawFrames(state, field, *renderer);
+    state.SetLabel("software");
+}
+
+BENCHMARK(BM_RenderHeaviestAccelerated)
+    ->UseManualTime()
+    ->Iterations(kFrames)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderHeaviestSoftware)
+    ->UseManualTime()
+    ->Iterations(kFrames)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // A hidden window needs no display; no sound is made.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
