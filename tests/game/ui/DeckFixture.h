@@ -34,6 +34,8 @@ protected:
         return *deck_;
     }
     game::MainBtnLayer& deck() const { return *deck_; }
+    // The deck a real scene hosts, reached by the helpers below.
+    void Host(game::MainBtnLayer* deck) { deck_ = deck; }
     // The managers as a first launch has them, for the next case of a table.
     static void Fresh() { game::GameApp::InitMangerAll(); }
     Node* Window() const { return deck_->getChildByTag(game::MainBtnLayer::kTagWindow); }
