@@ -131,7 +131,9 @@ const Page kStart{"the first card's START", {{82, 235, 0x68C372}}};
 const Page kPageButton{"a page's button", {{160, 103, 0xF1AA46}}};
 const Page kField{"the field (the house's roof, the fence)",
                   {{160, 339, 0xD36A4B}, {160, 134, 0x2B2133}}};
-const Page kPause{"the pause panel", {{173, 290, 0xFFF3D6}, {160, 103, 0x30432D}}};
+const Page kPause{
+    "the pause panel",
+    {{75, 280, 0x5FC06A}, {270, 279, 0x5FC06A}, {50, 420, 0xFFF4DA}, {280, 420, 0xFFF4DA}}};
 const Page kEndPage{"the end-of-run page", {{160, 103, 0xF1AA46}, {160, 134, 0xFFF3D6}}};
 
 bool near(std::uint32_t a, std::uint32_t b) {
@@ -232,8 +234,19 @@ TEST_F(WindowTest, APlayerClicksThroughToARunAndBack) {
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
     }
     step("7-taps");
-    ASSERT_EQ(server_.xdotool("key --window " + window + " Escape"), 0);
-    ASSERT_TRUE(waitFor(kPause)) << kPause.name << " never showed\n" << log();
+    // Escape opens the pause panel; a page that opened meanwhile takes the
+    // key first and is closed, and Escape is pressed again.
+    const auto pauseEnd = std::chrono::steady_clock::now() + seconds(60);
+    for (Picture now = look(); !shows(now, kPause); now = look()) {
+        ASSERT_LT(std::chrono::steady_clock::now(), pauseEnd) << kPause.name << " never showed\n"
+                                                              << log();
+        if (shows(now, kPageButton)) {
+            ASSERT_EQ(click(160, 103), 0);
+        } else {
+            ASSERT_EQ(server_.xdotool("key --window " + window + " Escape"), 0);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    }
     step("8-pause");
     ASSERT_EQ(click(86, 290), 0); // Leave
     ASSERT_TRUE(waitFor(kEndPage)) << kEndPage.name << " never showed\n" << log();
