@@ -91,6 +91,70 @@ double cell(const std::map<std::string, std::string>& row, const std::string& na
     return found == row.end() || found->second.empty() ? -1 : std::stod(found->second);
 }
 
+// What the store says of a play's progress; none of it may go back.
+struct Progress {
+    double kills = 0;
+    double weapon = 0, skill = 0, invest = 0, stagesOpen = 0;
+};
+Progress progressOf(const JsonPtr& summary) {
+    return {member(summary, "kills"), member(summary, "weapon"), member(summary, "skill"),
+            member(summary, "invest"), member(summary, "stages_open")};
+}
+
+TEST(BotPlayTest, HalfAnHourFromAnEmptySaveAndTenMinutesMoreFromWhereItStopped) {
+    if (kSanitized)
+        GTEST_SKIP() << "the normal build plays the half hour; here it would take too long";
+    TempFolder data("zx-e2e-bot");
+    std::vector<std::string> first = botPlay(data.path(), 1800, 7);
+    first.insert(first.end(), {"--run-log", data / "runs.csv"});
+    const RunOutput run = runGame(first, {}, seconds(600));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const JsonPtr summary = parseJson(run.lastOutLine());
+    ASSERT_TRUE(summary) << run.lastOutLine();
+    std::cout << "half an hour of bot play: " << run.lastOutLine() << "\n";
+    testing::Test::RecordProperty("wall_seconds", std::to_string(member(summary, "wall_seconds")));
+
+    EXPECT_GE(member(summary, "runs"), 5);
+    EXPECT_GE(member(summary, "stages_open"), 3) << "fewer than two stages bought";
+    EXPECT_GE(member(summary, "weapon"), 1) << "the weapon was never upgraded";
+    EXPECT_GE(member(summary, "skill"), 1) << "no skill was bought";
+    EXPECT_EQ(member(summary, "blank_fallbacks"), 0);
+    EXPECT_EQ(member(summary, "missing_text_keys"), 0);
+    EXPECT_EQ(member(summary, "log_errors"), 0) << run.err;
+    // Every run it ended killed and earned something, and the totals grew.
+    const auto rows = runRows(data / "runs.csv");
+    ASSERT_GE(rows.size(), 5u);
+    double earned = 0;
+    for (const auto& row : rows) {
+        EXPECT_GT(cell(row, "kills"), 0) << "a run at " << row.at("time") << " killed nothing";
+        earned += std::max(0.0, cell(row, "coins_earned"));
+    }
+    EXPECT_GT(earned, 1000);
+    EXPECT_GT(member(summary, "kills"), 0);
+
+    // The second launch goes on from the save: nothing it had goes back.
+    const Progress before = progressOf(summary);
+    const double coinsBefore = member(summary, "coins");
+    const RunOutput again =
+        runGame(botPlay(data.path(), 600, 8, kStartTime + 4000), {}, seconds(300));
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    const JsonPtr later = parseJson(again.lastOutLine());
+    ASSERT_TRUE(later) << again.lastOutLine();
+    std::cout << "ten minutes more: " << again.lastOutLine() << "\n";
+    const Progress after = progressOf(later);
+    EXPECT_GT(after.kills, before.kills);
+    EXPECT_GE(after.weapon, before.weapon);
+    EXPECT_GE(after.skill, before.skill);
+    EXPECT_GE(after.invest, before.invest);
+    EXPECT_GE(after.stagesOpen, before.stagesOpen);
+    const bool bought = after.weapon > before.weapon || after.skill > before.skill ||
+                        after.invest > before.invest || after.stagesOpen > before.stagesOpen;
+    if (!bought) {
+        EXPECT_GE(member(later, "coins"), coinsBefore) << "coins went back with nothing bought";
+    }
+    EXPECT_EQ(member(later, "log_errors"), 0) << again.err;
+}
+
 // The summary without its one figure that is not the game's: wall time.
 std::string gameFiguresOf(const std::string& summaryLine) {
     JsonPtr summary = parseJson(summaryLine);
