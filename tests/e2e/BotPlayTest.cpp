@@ -259,8 +259,14 @@ TEST(BotPlayTest, KilledAtRandomMomentsItAlwaysComesBackWithEverySave) {
     // about a minute and a half of game time, half a second of wall time
     // here when the machine is idle).
     std::uniform_int_distribution<int> moment(kSanitized ? 300 : 50, kSanitized ? 8000 : 3000);
-    double kills = 0;
+    // A save with runs in it to begin from, whatever the machine's speed.
+    const RunOutput first = runGame(botPlay(data.path(), 600, 99, kStartTime - 4000), {},
+                                    seconds(kSanitized ? 600 : 120));
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    double kills = member(parseJson(first.lastOutLine()), "kills");
+    ASSERT_GT(kills, 0) << first.err;
     std::map<std::string, double> stamps;
+    int advanced = 0; // kills after which the store held a later save
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE(testing::Message() << "kill " << round);
         ChildSpec spec;
@@ -276,7 +282,19 @@ TEST(BotPlayTest, KilledAtRandomMomentsItAlwaysComesBackWithEverySave) {
         game.signal(SIGKILL);
         ASSERT_TRUE(game.waitFor(seconds(10)));
 
-        // Looked at by a short launch of its own, as a player coming back.
+        // What the killed play left: every record, none older than before.
+        bool later = false;
+        for (const std::string& key : kRecordKeys) {
+            const JsonPtr record = storedRecord(data.path(), key);
+            ASSERT_TRUE(record) << key << " is gone";
+            const double stamp = numberOf(record.get(), "TIME_FLAG").value_or(-1);
+            EXPECT_GE(stamp, stamps[key]) << key << " went back to an older save";
+            later = later || stamp > stamps[key];
+        }
+        advanced += later;
+
+        // The next launch, as a player coming back: it loads everything, says
+        // what it set aside, and nothing of the play goes back.
         const RunOutput back = runGame(
             {"--headless", "--seconds", "1", "--summary", "--data-dir", data.path(), "--start-time",
              std::to_string(static_cast<long long>(kStartTime) + round * 4000 + 3500)});
@@ -288,17 +306,14 @@ TEST(BotPlayTest, KilledAtRandomMomentsItAlwaysComesBackWithEverySave) {
             if (line.starts_with("[error]")) {
                 EXPECT_NE(line.find('"'), std::string::npos) << "it names nothing: " << line;
             }
-        for (const std::string& key : kRecordKeys) {
-            const JsonPtr record = storedRecord(data.path(), key);
-            ASSERT_TRUE(record) << key << " is gone";
-            const double stamp = numberOf(record.get(), "TIME_FLAG").value_or(-1);
-            EXPECT_GE(stamp, stamps[key]) << key << " went back to an older save";
-            stamps[key] = stamp;
-        }
         EXPECT_GE(member(summary, "kills"), kills) << "kills went back";
         kills = member(summary, "kills");
+        for (const std::string& key : kRecordKeys)
+            if (const JsonPtr record = storedRecord(data.path(), key))
+                stamps[key] = numberOf(record.get(), "TIME_FLAG").value_or(-1);
     }
-    EXPECT_GT(kills, 0) << "the killed plays never got to save a run";
+    // Most killed plays had saved something of their own first.
+    EXPECT_GE(advanced, 10);
 }
 
 // With no host every encoding fails: the play goes on from the presets and
