@@ -25,7 +25,9 @@ namespace fs = std::filesystem;
 using std::chrono::seconds;
 
 // The sanitizers make the program several times slower: there the long plays
-// are left to the normal build, which plays the same code.
+// are left to the normal build, which plays the same code (the player's own
+// tests run under the sanitizers, and so do the kills and the unreachable
+// host here).
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitized = true;
 #else
@@ -126,7 +128,10 @@ TEST(BotPlayTest, HalfAnHourFromAnEmptySaveAndTenMinutesMoreFromWhereItStopped) 
     ASSERT_GE(rows.size(), 5u);
     double earned = 0;
     for (const auto& row : rows) {
-        EXPECT_GT(cell(row, "kills"), 0) << "a run at " << row.at("time") << " killed nothing";
+        // (An event run shows its kills nowhere: its cell is empty.)
+        if (cell(row, "event") != 1) {
+            EXPECT_GT(cell(row, "kills"), 0) << "a run at " << row.at("time") << " killed nothing";
+        }
         earned += std::max(0.0, cell(row, "coins_earned"));
     }
     EXPECT_GT(earned, 1000);
@@ -170,6 +175,8 @@ std::string gameFiguresOf(const std::string& summaryLine) {
 // Two plays with the same options play alike, to the last run; another seed
 // plays otherwise.
 TEST(BotPlayTest, TheSameOptionsPlayTheSameGame) {
+    if (kSanitized)
+        GTEST_SKIP() << "long plays are left to the normal build";
     struct Play {
         explicit Play(int s) : seed(s) {}
         int seed;
@@ -201,6 +208,8 @@ TEST(BotPlayTest, TheSameOptionsPlayTheSameGame) {
 // Each stage's run, started straight from the command line, played by the
 // player to its end; the play then goes on from the map.
 TEST(BotPlayTest, EveryStageIsPlayedToTheEndOfARun) {
+    if (kSanitized)
+        GTEST_SKIP() << "long plays are left to the normal build";
     struct Play {
         int stage;
         TempFolder data{"zx-e2e-stage"};
@@ -258,7 +267,7 @@ TEST(BotPlayTest, KilledAtRandomMomentsItAlwaysComesBackWithEverySave) {
     // From the launch itself to a few runs in (the first run ends after
     // about a minute and a half of game time, half a second of wall time
     // here when the machine is idle).
-    std::uniform_int_distribution<int> moment(kSanitized ? 300 : 50, kSanitized ? 8000 : 3000);
+    std::uniform_int_distribution<int> moment(kSanitized ? 300 : 50, 3000);
     // A save with runs in it to begin from, whatever the machine's speed.
     const RunOutput first = runGame(botPlay(data.path(), 600, 99, kStartTime - 4000), {},
                                     seconds(kSanitized ? 600 : 120));
