@@ -37,25 +37,11 @@ class DeckInScenesTest : public test::DeckFixture {
 protected:
     void SetUp() override {
         DeckFixture::SetUp();
-        // A returning player: no first-run pages, no review prompt, the
-        // run's one-time guides seen.
-        GameHelperData& settings = Helper().GetGameHelperData();
-        settings.nGameCount = 3;
-        settings.bReview = true;
-        settings.bGuide1 = true;
-        settings.bFirstKey = true;
-        settings.bLostZombie = true;
         Wallet().nCoin = 100;
     }
 
-    // The scene of the kind, running, with its deck reachable by the helpers.
     Node& Open(Where where) {
-        if (where == Where::Title)
-            Helper().bGoMap = true; // back from a run: straight onto the map
-        Scene* scene = where == Where::Title ? Intro::scene() : Game::scene();
-        test::TestScene::Show(scene);
-        layer_ = scene->getChildren().front().get();
-        Host(layer_->getChildByTag<MainBtnLayer>(20));
+        layer_ = &StartIn(where == Where::Title ? test::TestScene::kTitle : test::TestScene::kPlay);
         return *layer_;
     }
     Game* Run() const { return dynamic_cast<Game*>(layer_); }
