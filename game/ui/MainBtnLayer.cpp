@@ -80,6 +80,12 @@ bool MainBtnLayer::init() {
     return true;
 }
 
+void MainBtnLayer::onExit() {
+    if (bWindowOpen && !closing_)
+        Helper().bMenuOpen = false;
+    OverlayLayer::onExit();
+}
+
 bool MainBtnLayer::OnTitle() const {
     return Helper().nSceneKind == 1;
 }
