@@ -43,6 +43,19 @@ TEST_F(PlayTest, EveryStageAfterThirtySecondsOfPlay) {
         const int blanks = Commons::GetBlankFallbackCount();
         Game* run = Start(p);
         SecondsKeepingHouse(30);
+        // Stage 7's plants come up in bursts and are gone between them: the
+        // picture waits for the next one to be fully up (at most 3 s).
+        auto standingUp = [run] {
+            for (const auto& enemy : run->arZombie)
+                if (enemy->getPictureName().find("jombie") != std::string::npos &&
+                    enemy->getTag() != kTagZombieDying && enemy->getOpacity() == 255 &&
+                    enemy->getScale() == 1)
+                    return true;
+            return false;
+        };
+        for (int f = 0; f < 180 && !standingUp(); ++f)
+            SecondsKeepingHouse(1.0 / 60);
+        EXPECT_TRUE(standingUp());
         EXPECT_EQ(Commons::GetBlankFallbackCount(), blanks) << "a picture could not be loaded";
         EXPECT_FALSE(run->arZombie.empty());
 
