@@ -330,15 +330,15 @@ TEST(BotPlayTest, KilledAtRandomMomentsItAlwaysComesBackWithEverySave) {
 // finds the store as it was.
 TEST(BotPlayTest, WithTheHostUnreachableItPlaysAndOverwritesNothing) {
     TempFolder data("zx-e2e-nohost");
-    const RunOutput first = runGame(botPlay(data.path(), kSanitized ? 200 : 300, 3), {},
-                                    seconds(kSanitized ? 600 : 120));
+    // Ten minutes each: a run with its free heal mode takes four or five.
+    const RunOutput first =
+        runGame(botPlay(data.path(), 600, 3), {}, seconds(kSanitized ? 600 : 120));
     ASSERT_EQ(first.exitCode, 0) << first.err;
     const double kills = member(parseJson(first.lastOutLine()), "kills");
     ASSERT_GT(kills, 0) << first.err;
     const auto stored = storedTexts(data.path());
 
-    std::vector<std::string> args =
-        botPlay(data.path(), kSanitized ? 200 : 600, 4, kStartTime + 1000);
+    std::vector<std::string> args = botPlay(data.path(), 600, 4, kStartTime + 1000);
     args.insert(args.end(), {"--host", "unreachable"});
     const RunOutput alone = runGame(args, {}, seconds(kSanitized ? 600 : 120));
     ASSERT_EQ(alone.exitCode, 0) << alone.err;
