@@ -27,6 +27,7 @@
 #include "game/scenes/StoryLayer.h"
 #include "game/services/GameHelper.h"
 #include "game/services/SocialManager.h"
+#include "game/ui/MainBtnLayer.h"
 #include "game/ui/TopLayer.h"
 
 namespace zx::game {
@@ -235,18 +236,39 @@ void Game::CreateStoryLayer() {
     GameHelper::CreateInstance()->pStoryLayer = story;
 }
 
-void Game::CreateMainBtnLayer() {}
+void Game::CreateMainBtnLayer() {
+    MainBtnLayer* deck = MainBtnLayer::create(*this);
+    if (!deck) {
+        ZX_LOGE("play scene: the main button deck cannot be made");
+        return;
+    }
+    deck->setPosition(0, 0);
+    addChild(deck, 10, kTagMainBtnLayer);
+}
+
+MainBtnLayer* Game::Deck() const {
+    return getChildByTag<MainBtnLayer>(kTagMainBtnLayer);
+}
 
 void Game::CreateStory(const std::string& text, int kind) {
     if (pStoryLayer)
         pStoryLayer->CreateStory(text, kind);
 }
 
-void Game::CloseMainBtn() {}
+void Game::CloseMainBtn() {
+    if (MainBtnLayer* deck = Deck())
+        deck->TouchCloseBtn(nullptr);
+}
 
-void Game::ReleseBuyBusy() {}
+void Game::ReleseBuyBusy() {
+    if (MainBtnLayer* deck = Deck())
+        deck->bShopBusy = false;
+}
 
-void Game::ShowCommandWindow() {}
+void Game::ShowCommandWindow() {
+    if (MainBtnLayer* deck = Deck())
+        deck->ShowCommandWindow();
+}
 
 void Game::ShowPopup(const std::string& text) {
     popups_.ShowPopup(text);
@@ -601,6 +623,9 @@ void Game::keyBackClicked() {
         return;
     }
     if (helper->bMenuOpen) {
+        // The window slides out; the slide itself resumes nothing.
+        if (MainBtnLayer* deck = Deck())
+            deck->TouchCloseBtn(nullptr);
         if (bPaused)
             GameResumeAll();
         return;

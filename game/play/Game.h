@@ -22,8 +22,7 @@ class Touch;
 namespace zx::game {
 
 class GameLogicManager;
-class StoryLayer;
-class TopLayer;
+class MainBtnLayer;
 class StoryLayer;
 class TopLayer;
 
@@ -317,6 +316,7 @@ public:
     bool bLeaving = false;
 
     // The overlay layers (children of this layer; the deck is found by tag).
+    MainBtnLayer* Deck() const;
     TopLayer* pTopLayer = nullptr;
     StoryLayer* pStoryLayer = nullptr;
 

@@ -26,6 +26,7 @@
 #include "game/services/AdManager.h"
 #include "game/services/GameHelper.h"
 #include "game/services/SocialManager.h"
+#include "game/ui/MainBtnLayer.h"
 #include "game/ui/TopLayer.h"
 
 namespace zx::game {
@@ -349,10 +350,20 @@ void Intro::CreateStory(const std::string& text, int kind) {
         pStoryLayer->CreateStory(text, kind);
 }
 
-// The button deck joins the map with its windows; until then there is no
-// purchase to release and no window to close.
-void Intro::ReleseBuyBusy() {}
+MainBtnLayer* Intro::Deck() const {
+    return getChildByTag<MainBtnLayer>(kTagMainBtnLayer);
+}
 
-void Intro::CloseMainBtn() {}
+// Before the map is built there is no deck: no purchase to release, no
+// window to close.
+void Intro::ReleseBuyBusy() {
+    if (MainBtnLayer* deck = Deck())
+        deck->bShopBusy = false;
+}
+
+void Intro::CloseMainBtn() {
+    if (MainBtnLayer* deck = Deck())
+        deck->TouchCloseBtn(nullptr);
+}
 
 } // namespace zx::game

@@ -17,6 +17,7 @@ class Sprite;
 
 namespace zx::game {
 
+class MainBtnLayer;
 class StageItem;
 class StoryLayer;
 class TopLayer;
@@ -60,6 +61,7 @@ public:
     // On a survivor: the gun.
     static constexpr int kTagGun = 20;
     static constexpr int kZPromo = 9;
+    static constexpr int kZMainBtnLayer = 10;
 
     // A new scene holding one new title layer (null when it cannot be made).
     static Scene* scene();
@@ -97,6 +99,8 @@ public:
     void ReleaseBuyBusy(float dt);
     void ReleseBuyBusy() override;
     void CloseMainBtn() override;
+    // The main button deck of the map (null before the map is built).
+    MainBtnLayer* Deck() const;
 
     // ===== decoration and counters (IntroDecoration.cpp) =========================
     void MakeHero();

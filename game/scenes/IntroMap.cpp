@@ -25,6 +25,7 @@
 #include "game/scenes/StoryLayer.h"
 #include "game/services/AdManager.h"
 #include "game/services/GameHelper.h"
+#include "game/ui/MainBtnLayer.h"
 #include "game/ui/ScrollButtonLayer.h"
 #include "game/ui/ScrollLayer.h"
 
@@ -95,6 +96,15 @@ void Intro::MakeStage(Ref* sender) {
     MakeHero();
     MakeCloud();
     CreateLastHuman();
+
+    // A new deck for every map build: its badges and busy lock start afresh.
+    removeChildByTag(kTagMainBtnLayer);
+    if (MainBtnLayer* deck = MainBtnLayer::create(*this)) {
+        deck->setPosition(0, 0);
+        addChild(deck, kZMainBtnLayer, kTagMainBtnLayer);
+    } else {
+        ZX_LOGE("stage map: the main button deck cannot be made");
+    }
 
     pHighlight = nullptr;
     pStartBtn = nullptr;

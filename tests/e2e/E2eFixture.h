@@ -75,4 +75,39 @@ inline const std::vector<std::string> kRecordKeys = {
     "Energy",       "Money",      "Social",    "Level",  "GameHelper", "Ad",
     "CrossPromote", "HeroWeapon", "HeroSkill", "Invest", "Stage"};
 
+// What a new player does about the skill gauge in a run: closes the page
+// of the first full gauge at pageAt, then at each of commandsAt enters Up,
+// Down and the star in the command window (a Thunder ball; after three
+// balls the gauge rests). Taps along the lanes keep out of those windows so
+// they press none of the window's buttons.
+struct SkillTaps {
+    double pageAt;
+    std::vector<double> commandsAt;
+
+    std::string script() const {
+        std::string s = "at " + std::to_string(pageAt) + " tap 160 102\n";
+        for (const double at : commandsAt)
+            s += "at " + std::to_string(at) + " tap 160 415\nat " + std::to_string(at + 0.5) +
+                 " tap 160 265\nat " + std::to_string(at + 1) + " tap 160 165\n";
+        return s;
+    }
+    bool busy(double at) const {
+        for (const double command : commandsAt)
+            if (at >= command - 3 && at <= command + 2)
+                return true;
+        return false;
+    }
+    // Four taps a second along the lanes from `from` for `seconds`.
+    std::string laneTaps(double from, int seconds) const {
+        std::string s;
+        for (int i = 0; i < 4 * seconds; ++i) {
+            const double at = from + i * 0.25;
+            if (!busy(at))
+                s += "at " + std::to_string(at) + " tap " + std::to_string(40 + (i * 37) % 240) +
+                     " " + std::to_string(260 + (i * 13) % 60) + "\n";
+        }
+        return s;
+    }
+};
+
 } // namespace zx::test

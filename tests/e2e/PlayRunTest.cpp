@@ -15,15 +15,11 @@ namespace {
 TEST(PlayRunTest, TwoMinutesOfStageFourThroughTheRealProgram) {
     TempFolder data("zx-e2e-play");
     // A new player: the god's story first (its button at the page's foot),
-    // then the heal guide, then taps along the lanes four times a second.
-    std::string script = "at 4 tap 160 102\nat 12 tap 160 102\n";
-    for (int i = 0; i < 4 * 105; ++i) {
-        const double at = 13 + i * 0.25;
-        const int x = 40 + (i * 37) % 240;
-        const int y = 260 + (i * 13) % 60;
-        script += "at " + std::to_string(at) + " tap " + std::to_string(x) + " " +
-                  std::to_string(y) + "\n";
-    }
+    // then the heal guide; the skill gauge's page and command windows as
+    // they come, and taps along the lanes between them.
+    const SkillTaps skills{23, {25, 42, 59}};
+    const std::string script =
+        "at 4 tap 160 102\nat 12 tap 160 102\n" + skills.script() + skills.laneTaps(13, 105);
     const std::string scriptPath = data / "taps.txt";
     writeFile(scriptPath, script);
     const std::string shot = data / "s.png";
@@ -45,11 +41,11 @@ TEST(PlayRunTest, TwoMinutesOfStageFourThroughTheRealProgram) {
 // Leaving through the pause panel ends the run: its kills join the record.
 TEST(PlayRunTest, LeavingThroughThePausePanelRecordsTheRunsKills) {
     TempFolder data("zx-e2e-play");
-    std::string script = "at 4 tap 160 102\nat 12 tap 160 102\n";
-    for (int i = 0; i < 4 * 15; ++i)
-        script += "at " + std::to_string(13 + i * 0.25) + " tap " +
-                  std::to_string(40 + (i * 37) % 240) + " " + std::to_string(260 + (i * 13) % 60) +
-                  "\n";
+    // The god's story, the heal guide, the first full gauge's page and one
+    // command, taps along the lanes between them.
+    const SkillTaps skills{23, {25}};
+    std::string script =
+        "at 4 tap 160 102\nat 12 tap 160 102\n" + skills.script() + skills.laneTaps(13, 15);
     // The back key opens the pause panel; its leave button is on the left.
     script += "at 29 back\nat 30 tap 86 289\n";
     const std::string scriptPath = data / "taps.txt";

@@ -37,13 +37,10 @@ double storedBestScoreOfStage1(const std::string& dataDir) {
 
 TEST(TitleRunTest, ANewPlayerTapsFromTheLogoIntoARunAndBackToTheMap) {
     TempFolder data("zx-e2e-title");
-    std::string script = kTitleToRun;
-    // A minute of taps along the lanes, four a second.
-    for (int i = 0; i < 4 * 60; ++i) {
-        script += "at " + std::to_string(37 + i * 0.25) + " tap " +
-                  std::to_string(40 + (i * 37) % 240) + " " + std::to_string(260 + (i * 13) % 60) +
-                  "\n";
-    }
+    // A minute of play: the skill gauge's page and command windows as they
+    // come, taps along the lanes between them.
+    const SkillTaps skills{47, {49, 66, 83}};
+    std::string script = kTitleToRun + skills.script() + skills.laneTaps(37, 60);
     script += kLeaveRun;
     const std::string scriptPath = data / "taps.txt";
     writeFile(scriptPath, script);

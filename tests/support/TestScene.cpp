@@ -20,6 +20,11 @@ TestScene* TestScene::Run(int kind) {
     Scene* scene = Scene::create();
     TestScene* layer = createInitialised<TestScene>(kind);
     scene->addChild(layer);
+    Show(scene);
+    return layer;
+}
+
+void TestScene::Show(Scene* scene) {
     Director* director = Director::getInstance();
     if (director->getRunningScene()) {
         director->replaceScene(scene);
@@ -27,7 +32,6 @@ TestScene* TestScene::Run(int kind) {
     } else {
         director->runWithScene(scene);
     }
-    return layer;
 }
 
 bool TestScene::init() {

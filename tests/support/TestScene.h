@@ -9,6 +9,7 @@
 
 namespace zx {
 class Label;
+class Scene;
 class Sprite;
 } // namespace zx
 
@@ -46,6 +47,8 @@ public:
 
     // A new scene holding a TestScene of the kind, running at once.
     static TestScene* Run(int kind);
+    // Makes the scene the running one (replacing the scene before it).
+    static void Show(Scene* scene);
 
     bool init() override;
     int Kind() const { return kind_; }

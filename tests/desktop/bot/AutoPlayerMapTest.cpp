@@ -5,6 +5,7 @@
 
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "game/app/GameApp.h"
 #include "game/play/Game.h"
 #include "game/progression/StageManager.h"
 #include "game/scenes/Intro.h"
@@ -55,7 +56,9 @@ TEST_F(AutoPlayerMapTest, FromTheFirstSceneThePlayerReachesARun) {
         });
         EXPECT_GT(reached, 0) << "the player never got to a run";
         EXPECT_LT(reached, 60);
+        // The reset forgets the content scale the next case's pictures need.
         Director::getInstance()->reset();
+        game::GameApp::ConfigureEngine();
     }
 }
 

@@ -5,8 +5,10 @@
 
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "game/app/GameApp.h"
 #include "game/play/Game.h"
 #include "game/play/GameLogicManager.h"
+#include "game/progression/HeroSkillManager.h"
 #include "game/progression/HeroWeaponManager.h"
 #include "game/progression/InvestManager.h"
 #include "game/progression/MoneyManager.h"
@@ -44,6 +46,10 @@ protected:
     };
     // 40 s of a run, with the player or with the guns alone.
     Outcome Play40(int stage, int weapon, AutoPlayer* player) {
+        // Left to its guns the run must not stop at the first full skill
+        // gauge, whose page and command window wait for a player: the gauge
+        // holds as with three balls waiting.
+        game::HeroSkillManager::CreateInstance()->bBallFull = player == nullptr;
         StartRun(stage, weapon);
         const game::InvestManager* invest = game::InvestManager::CreateInstance();
         Outcome out;
@@ -65,7 +71,11 @@ protected:
         // A fall goes into heal mode and the run comes back: a fall is a fall
         // even when the run is on again by the end.
         out.fell = game_->nFallCount > 0;
+        // The next case starts on an engine configured as at launch (the
+        // reset forgets the content scale, and the pictures would load at
+        // twice their size).
         Director::getInstance()->reset();
+        game::GameApp::ConfigureEngine();
         return out;
     }
 };

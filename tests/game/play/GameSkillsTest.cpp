@@ -8,6 +8,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/display/Sprite.h"
+#include "engine/input/MenuItem.h"
 #include "game/progression/HeroSkillManager.h"
 #include "game/ui/MainBtnLayer.h"
 #include "tests/game/play/PlayFixture.h"
@@ -313,7 +314,7 @@ TEST_F(SkillsTest, ACastFromTheDeckEndsWithTheDeckInControl) {
     Walkers(6);
     Skills()->GetHeroSkillData().nSkill1 = 7;
     Skills()->GetHeroSkillData().nSkill2 = 2;
-    deck->TryRunSkill(nullptr);
+    ASSERT_TRUE(probe.tap(deck->pCenterBtn));
     EXPECT_TRUE(Skills()->bSkillRunning);
     ASSERT_NE(deck->getChildByTag(MainBtnLayer::kTagCastBall), nullptr);
     Seconds(0.55); // the ball's flight

@@ -15,6 +15,7 @@
 #include "game/app/GameApp.h"
 #include "game/play/Game.h"
 #include "game/play/GameLogicManager.h"
+#include "game/progression/HeroSkillManager.h"
 #include "game/progression/HeroWeaponManager.h"
 #include "game/progression/InvestManager.h"
 #include "game/progression/MoneyManager.h"
@@ -90,6 +91,9 @@ protected:
         record.bFirstKey = true;
         record.bLostZombie = true;
         Helper()->bDogMode = p.event;
+        // The skill gauge holds still as with three balls waiting: a full
+        // gauge would pause the run for its command window.
+        game::HeroSkillManager::CreateInstance()->bBallFull = true;
     }
 
     // Applies the player and runs a new play scene.
