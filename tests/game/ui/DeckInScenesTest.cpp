@@ -110,6 +110,7 @@ TEST_F(DeckInScenesTest, AFinishedPurchasePageClosesTheWindowAndTheSceneRunsAgai
         if (Run()) {
             // Neither the button's tap nor one on the window reaches the field.
             probe.tapAt({60, 300});
+            probe.tapAt({60, 440}); // its heading
             EXPECT_TRUE(Run()->pLogic->bMagicReady) << "the god fired under the window";
         }
 
