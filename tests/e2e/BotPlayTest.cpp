@@ -193,8 +193,8 @@ TEST(BotPlayTest, KilledAtRandomMomentsItAlwaysComesBackWithEverySave) {
     std::mt19937 random(20261224);
     // From the launch itself to a few runs in (the first run ends after
     // about three minutes of game time, the player's skill balls holding it:
-    // a second of wall time here when the machine is idle, four under the
-    // sanitizers).
+    // half a second of wall time here when the machine is idle, a few
+    // seconds under the sanitizers).
     std::uniform_int_distribution<int> moment(kSanitized ? 300 : 50, kSanitized ? 12000 : 3000);
     double kills = 0;
     std::map<std::string, double> stamps;
