@@ -250,10 +250,9 @@ TEST(BotPlayTest, WithTheHostUnreachableItPlaysAndOverwritesNothing) {
     ASSERT_GT(kills, 0) << first.err;
     const auto stored = storedTexts(data.path());
 
-    // Long enough for a run to end: with its skill balls the player holds
-    // out for minutes.
-    std::vector<std::string> args =
-        botPlay(data.path(), kSanitized ? 400 : 600, 4, kStartTime + 1000);
+    // Game time runs the same in both builds, and on this seed the first run
+    // ends after 200 s of it.
+    std::vector<std::string> args = botPlay(data.path(), 600, 4, kStartTime + 1000);
     args.insert(args.end(), {"--host", "unreachable"});
     const RunOutput alone = runGame(args, {}, seconds(kSanitized ? 600 : 120));
     ASSERT_EQ(alone.exitCode, 0) << alone.err;
