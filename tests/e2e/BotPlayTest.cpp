@@ -265,9 +265,9 @@ TEST(BotPlayTest, KilledAtRandomMomentsItAlwaysComesBackWithEverySave) {
     writeFile(data / "saves.txt", script);
     std::mt19937 random(20261224);
     // From the launch itself to a few runs in (the first run ends after
-    // about a minute and a half of game time, half a second of wall time
-    // here when the machine is idle).
-    std::uniform_int_distribution<int> moment(kSanitized ? 300 : 50, 3000);
+    // about three minutes of game time: half a second of wall time here when
+    // the machine is idle, a few seconds under the sanitizers).
+    std::uniform_int_distribution<int> moment(kSanitized ? 300 : 50, kSanitized ? 6000 : 3000);
     // A save with runs in it to begin from, whatever the machine's speed.
     const RunOutput first = runGame(botPlay(data.path(), 600, 99, kStartTime - 4000), {},
                                     seconds(kSanitized ? 600 : 120));
