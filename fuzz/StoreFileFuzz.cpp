@@ -30,6 +30,14 @@ std::map<std::string, std::string> Entries(const UserDefault& store) {
     return out;
 }
 
+// The bytes as the only store file of a folder open as a good store.
+bool OpensAsAStore(const std::string& bytes) {
+    const std::string folder = ScratchFolder() + "/alone";
+    EmptyFolder(folder);
+    WriteFile(folder + "/" + UserDefault::kFileName, bytes);
+    return UserDefault(folder).loadedFrom() == UserDefault::Source::Main;
+}
+
 } // namespace
 } // namespace zx::fuzz
 
@@ -68,8 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Finding("a second flush failed");
     }
     const bool mainUnusable = where != 1 && source != UserDefault::Source::Main;
-    // A backup is read only when the main file cannot be used.
-    const bool backupUnusable = where != 0 && source == UserDefault::Source::Empty;
+    const bool backupUnusable =
+        where != 0 && source != UserDefault::Source::Backup && !OpensAsAStore(backupBytes);
     if (mainUnusable && ReadFile(MainPath() + ".damaged") != mainBytes)
         Finding("an unusable store file was not kept as it was");
     if (backupUnusable && ReadFile(MainPath() + ".bak.damaged") != backupBytes)

@@ -25,6 +25,8 @@ constexpr float kLongestDrag = 220;
 constexpr double kEndPageRead = 2.5;
 // The stopwatch offer ignores taps for a moment after it opens.
 constexpr double kStopwatchWait = 1.7;
+// The least time between two presses of the back key.
+constexpr double kBackPatience = 0.6;
 // Nothing it knows for this long: the back key.
 constexpr double kUnknownPatience = 3;
 
@@ -195,8 +197,12 @@ void AutoPlayer::tap(Point at) {
 }
 
 void AutoPlayer::backKey() {
-    if (hands_)
-        hands_->backKey();
+    // The screen answers a back key with a slide or a new panel: pressed
+    // again before it does, the key would close what the first one opened.
+    if (!hands_ || now_ - lastBack_ < kBackPatience)
+        return;
+    lastBack_ = now_;
+    hands_->backKey();
 }
 
 void AutoPlayer::drag(Point from, Point to) {
@@ -299,7 +305,9 @@ void AutoPlayer::onStopwatch(double now, const Screen& screen, const Seen& offer
     if (now - panelSince_ < kStopwatchWait)
         return;
     const std::optional<double> price = numberIn(textOf(messageLabel(screen, offer)));
-    const bool pay = price && memory_.keys >= *price;
+    // Keys buy stages for good and the stopwatch for one run: it is paid
+    // only with what is left over after the cheapest locked stage.
+    const bool pay = price && memory_.keys >= *price + memory_.cheapestLockedStage;
     for (const Seen* button : screen.buttons(pay ? "Pink_Btn.png" : "Yellow_Btn.png"))
         if (screen.isUnder(*button, offer) && reach(screen, *button)) {
             if (!pay)
@@ -317,7 +325,9 @@ void AutoPlayer::onEndPage(double now, const Screen& screen, const Seen& page) {
             if (!node->text.empty() && node->box.getMinX() >= king->box.getMinX() &&
                 std::abs(node->fullBox.getMinY() - king->fullBox.getMinY()) < 2)
                 if (const auto kills = numberIn(node->text)) {
-                    run_.record.kills = *kills;
+                    // The page and the field's counter say the same; the
+                    // larger is kept should a text be cut short.
+                    run_.record.kills = std::max(run_.record.kills, *kills);
                     break;
                 }
     if (now - panelSince_ < kEndPageRead)

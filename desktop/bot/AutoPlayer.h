@@ -170,6 +170,7 @@ private:
         Point at;
     };
     std::deque<Step> gesture_;
+    double lastBack_ = -100;
 
     Memory memory_;
     MapVisit visit_;

@@ -15,6 +15,11 @@ constexpr int kMostWindowsPerVisit = 8;
 // A tap on START that changed nothing is tried again after this long.
 constexpr double kStartRetry = 2;
 
+bool mostlyInView(const Seen& node) {
+    const float full = node.fullBox.size.width * node.fullBox.size.height;
+    return full > 0 && node.box.size.width * node.box.size.height >= 0.9f * full;
+}
+
 bool badgeOn(const Screen& screen, const Seen* button) {
     return button && screen.presentUnder(*button, "Noti_icon.png");
 }
@@ -187,8 +192,9 @@ void AutoPlayer::startRun(double now, const Screen& screen) {
 void AutoPlayer::onWindow(double now, const Screen& screen, const Look& look) {
     (void)now;
     const Seen& window = *look.panelAnchor;
-    if (!steady(&window))
-        return;                                     // still sliding in
+    // Still sliding in, or resting out of sight before the slide.
+    if (!steady(&window) || !mostlyInView(window))
+        return;
     const bool shopping = look.place == Place::Map; // coins are spent between runs
     if (look.window == "masic_bg.png") {
         readSkills(screen, window);

@@ -43,11 +43,12 @@ double missileFlight(int weapon) {
 // The missile lands 100 below the touch, by its lower-left corner.
 constexpr float kMissileDrop = 100;
 constexpr float kMissileHalf = 14;
+constexpr float kAimWobble = 4;
 // An enemy shot at is left alone this long: the missile is on its way.
 constexpr double kShotPatience = 1.2;
 // Beyond this distance from the house the boss matters more than a walker.
 constexpr float kBossBeforeFarther = 160;
-constexpr int kBossWeaponOnRageStages = 5;
+constexpr int kBossWeaponOnRageStages = 4;
 // How much nearer than it stands a walker standing still counts.
 constexpr float kStandingFirst = 120;
 // The field frozen this long without heal mode: the run cannot go on.
@@ -100,7 +101,7 @@ void AutoPlayer::beginRun(double now, const Screen& screen) {
     r.skill = std::max(memory_.skill, 0);
     if (const Seen* bar = screen.present("Wt_Zombie_Bar.png"))
         if (const Seen* label = screen.labelUnder(*bar))
-            r.event = !numberIn(label->text).has_value(); // it shows the triple-coin note
+            r.event = !counterNumber(label->text).has_value(); // it shows the triple-coin note
     ZX_LOGI("bot: a run on stage %d begins%s", r.stage, r.event ? " (the event stage)" : "");
 }
 
@@ -180,7 +181,7 @@ void AutoPlayer::watchField(const Screen& screen, const Seen& field) {
 
     if (const Seen* bar = screen.present("Wt_Zombie_Bar.png"))
         if (const Seen* label = screen.labelUnder(*bar))
-            if (const auto kills = numberIn(label->text))
+            if (const auto kills = counterNumber(label->text))
                 r.kills = *kills;
 }
 
@@ -280,8 +281,10 @@ void AutoPlayer::attack(double now, const Screen& screen, const Seen& field) {
     }
     if (!best)
         return;
-    const Point touch(std::clamp(aim.x - kMissileHalf, 1.0f, 319.0f),
-                      std::clamp(aim.y + kMissileDrop - kMissileHalf, 1.0f, 450.0f));
+    // A finger is never exact: a few units either way, as the seed has it.
+    const auto wobble = [this] { return static_cast<float>((random01() - 0.5) * 2 * kAimWobble); };
+    const Point touch(std::clamp(aim.x - kMissileHalf + wobble(), 1.0f, 319.0f),
+                      std::clamp(aim.y + kMissileDrop - kMissileHalf + wobble(), 1.0f, 450.0f));
     tap(touch);
     run_.lastAttack = now;
     run_.tracks[best->node].shotAt = now;

@@ -164,6 +164,12 @@ std::optional<double> numberIn(std::string_view text) {
     return value;
 }
 
+std::optional<double> counterNumber(std::string_view text) {
+    if (text.empty() || text.find_first_not_of("0123456789,") != std::string_view::npos)
+        return std::nullopt;
+    return numberIn(text);
+}
+
 std::optional<int> numberAfter(std::string_view picture, std::string_view prefix) {
     if (!picture.starts_with(prefix))
         return std::nullopt;

@@ -55,6 +55,9 @@ int stageOfField(const Screen& screen);
 // The number written in a text such as "1,234", "1,234G" or "x 12": its digits
 // with the group commas dropped; nothing when the text holds no digit.
 std::optional<double> numberIn(std::string_view text);
+// A counter's number: the text is nothing but digits and group commas
+// ("1,234"); a note such as "Gold x3!" is not one.
+std::optional<double> counterNumber(std::string_view text);
 // The number that follows a picture name's prefix: "Map_Stage7.png" with
 // "Map_Stage" gives 7, "God03_stand01.png" with "God0" gives 3.
 std::optional<int> numberAfter(std::string_view picture, std::string_view prefix);

@@ -175,12 +175,19 @@ const Seen* Screen::ancestorShowing(const Seen& entry, std::string_view picture)
 }
 
 const Seen* Screen::coverOf(const Seen& entry) const {
-    const Point centre = entry.centre();
+    // What hides a button from the player hides all of it (a page, a window,
+    // the darkened screen under a popup); a mark, a hint or a number drawn
+    // over part of it does not keep a finger off it.
+    const Rect& seen = entry.box;
+    const float slack = 1;
+    auto hidesAll = [&](const Rect& r) {
+        return r.getMinX() <= seen.getMinX() + slack && r.getMinY() <= seen.getMinY() + slack &&
+               r.getMaxX() >= seen.getMaxX() - slack && r.getMaxY() >= seen.getMaxY() - slack;
+    };
     const Seen* cover = nullptr;
     for (std::size_t i = static_cast<std::size_t>(indexOf(entry)) + 1; i < nodes_.size(); ++i) {
         const Seen& later = nodes_[i];
-        if (later.draws && later.box.containsPoint(centre) && !isUnder(later, entry) &&
-            !isUnder(entry, later))
+        if (later.draws && hidesAll(later.box) && !isUnder(later, entry) && !isUnder(entry, later))
             cover = &later;
     }
     return cover;

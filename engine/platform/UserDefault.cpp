@@ -297,6 +297,7 @@ void UserDefault::open() {
         ZX_LOGE("UserDefault: cannot read \"%s\": %s", path_.c_str(), std::strerror(errno));
     mainToSetAside_ = main != ReadResult::Missing;
 
+    backupChecked_ = true;
     const ReadResult backup = FileUtils::readFile(bak, content);
     if (backup == ReadResult::Read && parse(content, entries_, reason)) {
         source_ = Source::Backup;
@@ -395,6 +396,26 @@ void UserDefault::change(const std::string& key, std::string value) {
     dirty_ = true;
 }
 
+bool UserDefault::usableOrMissing(const std::string& path) {
+    std::string content;
+    std::map<std::string, std::string> ignored;
+    const char* reason = "";
+    switch (FileUtils::readFile(path, content)) {
+    case ReadResult::Missing:
+        return true;
+    case ReadResult::Failed:
+        ZX_LOGE("UserDefault: cannot read the backup \"%s\": %s", path.c_str(),
+                std::strerror(errno));
+        return false;
+    case ReadResult::Read:
+        break;
+    }
+    if (parse(content, ignored, reason))
+        return true;
+    ZX_LOGE("UserDefault: the backup \"%s\" is damaged (%s)", path.c_str(), reason);
+    return false;
+}
+
 std::string UserDefault::freeAsideName(const std::string& path) {
     const std::string base = path + ".damaged";
     std::string name = base;
@@ -457,6 +478,12 @@ bool UserDefault::flush() {
             return false;
         }
         mainToSetAside_ = false;
+    }
+    // A backup the open did not need was never read: it is looked at before a
+    // rotation replaces it, so that a damaged one is kept like any other.
+    if (mainIsGood_ && !backupChecked_) {
+        backupChecked_ = true;
+        backupToSetAside_ = !usableOrMissing(bak);
     }
     if (backupToSetAside_ && setAside(bak, "backup"))
         backupToSetAside_ = false;

@@ -23,7 +23,8 @@ namespace zx {
 // empty. A damaged main file is never rotated into the backup, so the good
 // backup survives until a good file replaces it. Whatever could not be used,
 // the main file or the backup, is set aside ("<file>.damaged", "-N" added when
-// taken) at the first flush, before anything replaces it.
+// taken) at the first flush, before anything replaces it; a backup the open
+// did not need is read then too, and set aside when it is damaged.
 //
 // The writes go through FileOps, so tests can fail any call of a flush.
 //
@@ -90,6 +91,8 @@ public:
 
 private:
     void open();
+    // True when the store file at path is missing or reads as a good one.
+    static bool usableOrMissing(const std::string& path);
     // path + ".damaged", or with "-N" added when that is taken.
     static std::string freeAsideName(const std::string& path);
     // Renames an unusable file to freeAsideName(path); false (logged) when it
@@ -110,6 +113,8 @@ private:
     // The same for a backup that was needed and could not be used: it is set
     // aside before a good main file is rotated over it.
     bool backupToSetAside_ = false;
+    // The backup was read, by the open or before the first rotation over it.
+    bool backupChecked_ = false;
     bool dirty_ = false;
 };
 

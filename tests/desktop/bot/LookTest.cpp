@@ -113,6 +113,10 @@ TEST(LookReadingTest, NumbersAreReadAsThePlayerReadsThem) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(numberIn(c.text), c.number);
     }
+    // The kill counter of an event run shows a note instead of the kills.
+    EXPECT_EQ(counterNumber("1,234"), 1234);
+    EXPECT_EQ(counterNumber("Gold x3!"), std::nullopt);
+    EXPECT_EQ(counterNumber(""), std::nullopt);
     EXPECT_EQ(numberAfter("Map_Stage7.png", "Map_Stage"), 7);
     EXPECT_EQ(numberAfter("God03_stand01.png", "God0"), 3);
     EXPECT_EQ(numberAfter("gun5.png", "gun"), 5);

@@ -210,6 +210,27 @@ TEST_F(UserDefaultTest, ADamagedBackupIsSetAsideBeforeAGoodFileIsRotatedOverIt) 
     EXPECT_EQ(reopened.getStringForKey("Sound"), "on");
 }
 
+// The open did not need the backup (the main file was good), so only the
+// first rotation finds out it is damaged; it is kept all the same.
+TEST_F(UserDefaultTest, ADamagedBackupBehindAGoodMainFileIsSetAsideBeforeTheRotation) {
+    storeTwoGenerations();
+    dir_.write(kBak, "ZXSTORE 1\nMoney\t1\nEND 1 00000000\n");
+    {
+        UserDefault store(dir_.path());
+        EXPECT_EQ(store.loadedFrom(), UserDefault::Source::Main);
+        store.setStringForKey("Money", "3");
+        ASSERT_TRUE(store.flush());
+        store.setStringForKey("Money", "4");
+        ASSERT_TRUE(store.flush()); // later rotations are of our own files
+    }
+    EXPECT_EQ(dir_.read(kBak + ".damaged"), "ZXSTORE 1\nMoney\t1\nEND 1 00000000\n");
+    EXPECT_FALSE(dir_.exists(kBak + ".damaged-1"));
+    UserDefault reopened(dir_.path());
+    EXPECT_EQ(reopened.getStringForKey("Money"), "4");
+    std::filesystem::remove(dir_ / kMain);
+    EXPECT_EQ(UserDefault(dir_.path()).getStringForKey("Money"), "3");
+}
+
 TEST_F(UserDefaultTest, AFlushAfterReadingTheBackupNeverRotatesTheDamagedFileIn) {
     storeTwoGenerations();
     dir_.write(kMain, "damaged");
