@@ -16,13 +16,26 @@ SDL_BlendMode sdlBlend(BlendMode mode) {
     return mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 }
 
+// The smallest upright rectangle around the quad, in design units.
+Rect DesignBounds(const Quad& quad) {
+    float x0 = quad.corners[0].position.x, x1 = x0;
+    float y0 = quad.corners[0].position.y, y1 = y0;
+    for (const QuadVertex& c : quad.corners) {
+        x0 = std::min(x0, c.position.x);
+        x1 = std::max(x1, c.position.x);
+        y0 = std::min(y0, c.position.y);
+        y1 = std::max(y1, c.position.y);
+    }
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
 // The longest side, in target pixels, of a piece of a big quad for the
 // software rasteriser: its area times a coordinate on a page up to 4096
 // pixels wide stays well inside 32 bits.
 constexpr float kLongestPiece = 128;
 constexpr int kMostPiecesPerSide = 32;
 
-int PiecesPerSide(const Quad& quad, float sx, float sy) {
+int PiecesPerSide(const Quad& quad, const Rect& bounds, float sx, float sy) {
     // An upright quad of one colour is copied as a rectangle, not rasterised.
     const QuadVertex* c = quad.corners;
     const bool upright = c[0].position.y == c[1].position.y && c[3].position.y == c[2].position.y &&
@@ -33,15 +46,7 @@ int PiecesPerSide(const Quad& quad, float sx, float sy) {
     if (upright && same(c[0].color, c[1].color) && same(c[0].color, c[2].color) &&
         same(c[0].color, c[3].color))
         return 1;
-    float x0 = quad.corners[0].position.x, x1 = x0;
-    float y0 = quad.corners[0].position.y, y1 = y0;
-    for (const QuadVertex& corner : quad.corners) {
-        x0 = std::min(x0, corner.position.x);
-        x1 = std::max(x1, corner.position.x);
-        y0 = std::min(y0, corner.position.y);
-        y1 = std::max(y1, corner.position.y);
-    }
-    const float longest = std::max((x1 - x0) * sx, (y1 - y0) * sy);
+    const float longest = std::max(bounds.size.width * sx, bounds.size.height * sy);
     return std::clamp(static_cast<int>(std::ceil(longest / kLongestPiece)), 1, kMostPiecesPerSide);
 }
 
@@ -139,17 +144,11 @@ void SdlRenderer::drawQuad(Texture2D* texture, const Quad& quad, BlendMode blend
     // nothing: it is left out before its picture is decoded or uploaded.
     // Enemies walk in from beyond the edges, and a scroll view's rows lie
     // mostly outside its clip.
+    const Rect bounds = DesignBounds(quad);
     {
-        float x0 = quad.corners[0].position.x, x1 = x0;
-        float y0 = quad.corners[0].position.y, y1 = y0;
-        for (const QuadVertex& c : quad.corners) {
-            x0 = std::min(x0, c.position.x);
-            x1 = std::max(x1, c.position.x);
-            y0 = std::min(y0, c.position.y);
-            y1 = std::max(y1, c.position.y);
-        }
-        const float left = x0 * sx, right = x1 * sx;
-        const float top = targetSize_.height - y1 * sy, bottom = targetSize_.height - y0 * sy;
+        const float left = bounds.getMinX() * sx, right = bounds.getMaxX() * sx;
+        const float top = targetSize_.height - bounds.getMaxY() * sy;
+        const float bottom = targetSize_.height - bounds.getMinY() * sy;
         float clipX0 = 0, clipY0 = 0, clipX1 = targetSize_.width, clipY1 = targetSize_.height;
         if (!clips_.empty()) {
             const SDL_Rect& clip = clips_.back();
@@ -178,7 +177,7 @@ void SdlRenderer::drawQuad(Texture2D* texture, const Quad& quad, BlendMode blend
     // picture drawn big from a wide atlas page overflows it and shows pieces
     // of other pictures. Such a quad is drawn as a grid of smaller ones; the
     // quad is a parallelogram, so the grid's corners are exact.
-    const int pieces = software_ ? PiecesPerSide(quad, sx, sy) : 1;
+    const int pieces = software_ ? PiecesPerSide(quad, bounds, sx, sy) : 1;
     if (pieces == 1) {
         queueQuad(quad, sx, sy);
         return;
