@@ -249,8 +249,9 @@ TEST(BotPlayTest, WithTheHostUnreachableItPlaysAndOverwritesNothing) {
     ASSERT_GT(kills, 0) << first.err;
     const auto stored = storedTexts(data.path());
 
-    std::vector<std::string> args =
-        botPlay(data.path(), kSanitized ? 200 : 600, 4, kStartTime + 1000);
+    // Long enough for a run to end even in a sanitized build: the first fall
+    // of a run heals, so a run outlasts 200 s.
+    std::vector<std::string> args = botPlay(data.path(), 600, 4, kStartTime + 1000);
     args.insert(args.end(), {"--host", "unreachable"});
     const RunOutput alone = runGame(args, {}, seconds(kSanitized ? 600 : 120));
     ASSERT_EQ(alone.exitCode, 0) << alone.err;
