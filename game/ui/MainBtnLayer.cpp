@@ -1,5 +1,7 @@
 #include "game/ui/MainBtnLayer.h"
 
+#include <algorithm>
+
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
@@ -60,12 +62,28 @@ bool NextAffordable(Array* list, Status status, double coins) {
     return false;
 }
 
+// The system buttons' tops stand 26 below the top edge (23 higher on the
+// title, whose counters are at the left). In a run the key counter stands
+// under them, its top 5 below the edge: the buttons go down just enough to
+// keep 2 clear of it, so its count is never under the share button.
+float RunCounterClearance() {
+    const float counterBottom =
+        kScreenHeight - 5 - Commons::CreateSprite("Wt_Key_Bar.png")->getContentSize().height;
+    return std::min(0.0f, counterBottom - 2 - (kScreenHeight - 26));
+}
+
 } // namespace
 
 bool MainBtnLayer::init() {
     bWindowOpen = false;
     CreateMainBtnDeck();
     return true;
+}
+
+void MainBtnLayer::onExit() {
+    if (bWindowOpen && !closing_)
+        Helper().bMenuOpen = false;
+    OverlayLayer::onExit();
 }
 
 bool MainBtnLayer::OnTitle() const {
@@ -126,7 +144,7 @@ void MainBtnLayer::CreateMainBtnDeck() {
     row->setPosition(0, -28);
     addChild(row, 0, kTagMainRow);
 
-    const float h = title ? 23 : 0;
+    const float h = title ? 23 : RunCounterClearance();
     Menu* system = Menu::create();
     system->setPosition(0, 0);
     const auto place = [system](MenuItem* item, float scale, float px, float py) {

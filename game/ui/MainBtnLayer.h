@@ -63,6 +63,9 @@ public:
         return createInitialised<MainBtnLayer>(scene);
     }
     bool init() override;
+    // A window that leaves with its deck (the scene replaced, the map
+    // rebuilt) is no longer open.
+    void onExit() override;
 
     // --- the deck ----------------------------------------------------------------------------
     void CreateMainBtnDeck();

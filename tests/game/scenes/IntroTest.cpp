@@ -591,6 +591,34 @@ TEST_F(IntroTest, TheBackKeyClosesWhatIsOnTopElseOffersToCloseTheApp) {
     EXPECT_TRUE(Shows("START"));
 }
 
+TEST_F(IntroTest, TheDecksCloudAndGameServiceButtonsOpenTheTitlesMenus) {
+    Stage(8).bIsOpen = true; // no key guide
+    host.answers["isSignInPlus"] = "1";
+    OnMap();
+    Seconds(1);
+    ASSERT_TRUE(Tap("Cloud_Bt.png"));
+    ASSERT_TRUE(Shows("Cloud Save"));
+    EXPECT_TRUE(Shows("Log Out"));
+    ASSERT_TRUE(Tap("Android_cloud_up_btn.png"));
+    EXPECT_EQ(host.callsOf("SaveDataForCloud").size(), 1u);
+    EXPECT_EQ(probe.withText("Cloud Save"), nullptr);
+    EXPECT_FALSE(Helper().bPopupOpen);
+
+    ASSERT_TRUE(Tap("gamegi_bt.png"));
+    ASSERT_TRUE(Shows("Google Play Game"));
+    ASSERT_TRUE(Tap("android_login.png"));
+    EXPECT_EQ(host.callsOf("GooglePlusLogOut").size(), 1u);
+    EXPECT_EQ(probe.withText("Google Play Game"), nullptr);
+
+    // Signed out, the cloud button signs in first.
+    host.answers["isSignInPlus"] = "0";
+    ASSERT_TRUE(Tap("Cloud_Bt.png"));
+    EXPECT_EQ(probe.withText("Cloud Save"), nullptr);
+    EXPECT_EQ(host.callsOf("GooglePlusLogIn").size(), 1u);
+    ASSERT_TRUE(TapCard(1));
+    EXPECT_TRUE(Shows("START")) << "the map takes taps after the menus";
+}
+
 TEST_F(IntroTest, APageLeftWithTheBackKeyLeavesTheMapReadyToStartAgain) {
     Settings().nGameCount = 0;
     Intro& title = OnMap();

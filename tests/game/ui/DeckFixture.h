@@ -10,8 +10,11 @@
 #include "engine/input/MenuItem.h"
 #include "engine/input/ScrollView.h"
 #include "engine/scene/DrawingOrder.h"
+#include "engine/scene/Scene.h"
+#include "game/play/Game.h"
 #include "game/progression/EnergyManager.h"
 #include "game/progression/MoneyManager.h"
+#include "game/scenes/Intro.h"
 #include "game/services/GameHelper.h"
 #include "game/ui/MainBtnLayer.h"
 #include "game/ui/ScrollButtonLayer.h"
@@ -34,8 +37,25 @@ protected:
         return *deck_;
     }
     game::MainBtnLayer& deck() const { return *deck_; }
-    // The deck a real scene hosts, reached by the helpers below.
-    void Host(game::MainBtnLayer* deck) { deck_ = deck; }
+    // The real scene of the kind running, the title on its map or a run of a
+    // returning player (no first-run pages), its deck reached by the helpers
+    // below; the scene's layer.
+    Node& StartIn(int kind) {
+        game::GameHelperData& settings = Helper().GetGameHelperData();
+        settings.nGameCount = 3;
+        settings.bReview = true;
+        settings.bGuide1 = true;
+        settings.bFirstKey = true;
+        settings.bLostZombie = true;
+        if (kind == TestScene::kTitle)
+            Helper().bGoMap = true; // back from a run: straight onto the map
+        Scene* scene = kind == TestScene::kTitle ? game::Intro::scene() : game::Game::scene();
+        TestScene::Show(scene);
+        Node* layer = scene->getChildren().front().get();
+        deck_ = layer->getChildByTag<game::MainBtnLayer>(game::Intro::kTagMainBtnLayer);
+        EXPECT_NE(deck_, nullptr);
+        return *layer;
+    }
     // The managers as a first launch has them, for the next case of a table.
     static void Fresh() { game::GameApp::InitMangerAll(); }
     Node* Window() const { return deck_->getChildByTag(game::MainBtnLayer::kTagWindow); }

@@ -10,6 +10,7 @@
 #include "engine/display/Label.h"
 #include "engine/display/Sprite.h"
 #include "engine/input/Menu.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/play/Game.h"
 #include "game/play/GameLogicManager.h"
@@ -37,25 +38,11 @@ class DeckInScenesTest : public test::DeckFixture {
 protected:
     void SetUp() override {
         DeckFixture::SetUp();
-        // A returning player: no first-run pages, no review prompt, the
-        // run's one-time guides seen.
-        GameHelperData& settings = Helper().GetGameHelperData();
-        settings.nGameCount = 3;
-        settings.bReview = true;
-        settings.bGuide1 = true;
-        settings.bFirstKey = true;
-        settings.bLostZombie = true;
         Wallet().nCoin = 100;
     }
 
-    // The scene of the kind, running, with its deck reachable by the helpers.
     Node& Open(Where where) {
-        if (where == Where::Title)
-            Helper().bGoMap = true; // back from a run: straight onto the map
-        Scene* scene = where == Where::Title ? Intro::scene() : Game::scene();
-        test::TestScene::Show(scene);
-        layer_ = scene->getChildren().front().get();
-        Host(layer_->getChildByTag<MainBtnLayer>(20));
+        layer_ = &StartIn(where == Where::Title ? test::TestScene::kTitle : test::TestScene::kPlay);
         return *layer_;
     }
     Game* Run() const { return dynamic_cast<Game*>(layer_); }
@@ -163,6 +150,26 @@ TEST_F(DeckInScenesTest, TheBackKeyClosesAnOpenWindowAndResumesTheScene) {
         ASSERT_TRUE(OpenBy("Main_Btn_tresure.png")) << "the row works again";
         EXPECT_NE(Window(), nullptr);
     }
+}
+
+TEST_F(DeckInScenesTest, LeavingARunWithAWindowOpenLeavesNoWindowBehind) {
+    Open(Where::Play);
+    ASSERT_TRUE(OpenBy("Main_Btn_weapon.png"));
+    // The pause button stands above the window; the panel's left button
+    // leaves the run, and the end-of-run page's OK goes back to the map.
+    ASSERT_TRUE(probe.tap(probe.menuItem("Pause_bt.png")));
+    Seconds(1);
+    ASSERT_TRUE(probe.tap(probe.menuItem("gomain")));
+    ASSERT_TRUE(CloseStory());
+    Seconds(1);
+    ASSERT_NE(dynamic_cast<Intro*>(
+                  Director::getInstance()->getRunningScene()->getChildren().front().get()),
+              nullptr);
+    EXPECT_FALSE(Helper().bMenuOpen) << "no window shows on the map";
+    // So the title's cloud button answers.
+    host.answers["isSignInPlus"] = "1";
+    ASSERT_TRUE(probe.tap(probe.menuItem("Cloud_Bt.png")));
+    EXPECT_TRUE(Helper().bPopupOpen) << "the cloud menu opens";
 }
 
 TEST_F(DeckInScenesTest, ThePauseButtonOpensTheScenesOwnPausePanel) {

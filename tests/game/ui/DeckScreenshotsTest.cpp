@@ -1,5 +1,6 @@
-// The deck and each of its windows as a player sees them, in English and
-// Korean: saved as pictures to look at (the top of each list, and its bottom
+// The deck and each of its windows as a player sees them in the scene that
+// hosts them (the title's map or a run), in English and Korean: saved as
+// pictures to look at (the top of each list, and its bottom
 // scrolled into view), and read the way a player reads them: rows apart,
 // every text inside its row or button and off the buttons it does not belong
 // to, the top row first, prices with their commas, Hangul in a font that has it.
@@ -18,11 +19,14 @@
 #include "engine/input/MenuItem.h"
 #include "engine/input/ScrollView.h"
 #include "engine/scene/DrawingOrder.h"
+#include "game/play/Game.h"
 #include "game/play/GameLogicManager.h"
 #include "game/progression/EnergyManager.h"
 #include "game/progression/HeroSkillManager.h"
 #include "game/progression/HeroWeaponManager.h"
 #include "game/progression/InvestManager.h"
+#include "game/progression/StageManager.h"
+#include "game/records/StageItem.h"
 #include "game/ui/MainBtnLayer.h"
 #include "tests/game/ui/DeckFixture.h"
 #include "tests/support/LayoutChecks.h"
@@ -66,6 +70,9 @@ protected:
         InvestManager::CreateInstance()->GetInvestData().nNowInvest = 5;
         Energy().nNowEnergy = 0;
         Energy().nNowTimeSec = 1234;
+        // With keys to spare and stage 8 still locked the map would open
+        // on the key guide's page.
+        StageManager::CreateInstance()->GetStageItem(8)->bIsOpen = true;
     }
 
     std::vector<Node*> Rows() const {
@@ -138,6 +145,18 @@ protected:
 
     void CheckDeck(const std::string& shot) {
         const Rect screen(0, 0, 320, 534);
+        // The scene's counters stay readable beside the deck's buttons.
+        for (const char* bar : {"Wt_GoldBar.png", "Wt_Zombie_Bar.png", "Wt_Key_Bar.png"}) {
+            Node* counter = probe.withPicture(bar);
+            if (!counter)
+                continue;
+            for (Label* count : probe.labels(counter))
+                for (MenuItem* button : probe.menuItems(&deck()))
+                    EXPECT_FALSE(
+                        Overlap(ScreenProbe::worldBox(count), ScreenProbe::worldBox(button)))
+                        << shot << ": " << ScreenProbe::describe(button)
+                        << " lies over the count \"" << count->getString() << "\"";
+        }
         for (MenuItem* button : probe.menuItems(&deck())) {
             if (IsUnder(button, Window()))
                 continue;
@@ -151,13 +170,6 @@ protected:
     }
 
     bool korean_ = false;
-
-    void Backdrop(int kind) {
-        Sprite* backdrop =
-            Commons::CreateSprite(kind == TestScene::kTitle ? "Main_Bg.png" : "Bg_Sky.png");
-        backdrop->setAnchorPoint({0, 0});
-        scene().addChild(backdrop, -10);
-    }
 };
 
 TEST_P(DeckScreenshots, TheDeckAndEachWindowLayOutTheirRowsAndTexts) {
@@ -186,9 +198,8 @@ TEST_P(DeckScreenshots, TheDeckAndEachWindowLayOutTheirRowsAndTexts) {
         SCOPED_TRACE(shot.name);
         Wallet().nCoin = 1'234'567;
         Wallet().nKey = 250;
-        Start(shot.kind);
+        StartIn(shot.kind);
         shot.before();
-        Backdrop(shot.kind);
         Seconds(1.1); // the badges have lit
         const std::string name = std::string(shot.name) + "_" + language;
         if (!shot.button) {
@@ -211,9 +222,7 @@ TEST_P(DeckScreenshots, TheDeckAndEachWindowLayOutTheirRowsAndTexts) {
 TEST_P(DeckScreenshots, TheCommandWindowCoversTheRunWithItsCross) {
     const std::string language = GetParam();
     UseTexts(language);
-    Start(TestScene::kPlay);
-    Backdrop(TestScene::kPlay);
-    deck().ShowCommandWindow();
+    static_cast<Game&>(StartIn(TestScene::kPlay)).ShowCommandWindow();
     Seconds(2.2); // slid in, the first hints showing
     Screenshot("command_window_" + language);
     const Rect screen(0, 0, 320, 534);

@@ -32,8 +32,9 @@ TEST_F(MainBtnLayerTest, TheRowAndTheSystemButtonsStandWhereTheirSceneKindPutsTh
         float systemRaise; // the system buttons stand higher on the title
         bool titleButtons;
     };
+    // In a run they keep 2 clear of the 30-high key counter under them.
     for (const Case& c : {Case{TestScene::kTitle, "zombie_bible", 23, true},
-                          Case{TestScene::kPlay, "judgment", 0, false}}) {
+                          Case{TestScene::kPlay, "judgment", -11, false}}) {
         SCOPED_TRACE(c.centreCaption);
         MainBtnLayer& deck = Start(c.kind);
         float x = 5.5f;
