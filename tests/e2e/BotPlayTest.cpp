@@ -191,10 +191,10 @@ TEST(BotPlayTest, KilledAtRandomMomentsItAlwaysComesBackWithEverySave) {
                   ".1 foreground\n";
     writeFile(data / "saves.txt", script);
     std::mt19937 random(20261224);
-    // From the launch itself to a few runs in (the first run ends after
-    // about a minute and a half of game time, half a second of wall time
-    // here when the machine is idle).
-    std::uniform_int_distribution<int> moment(kSanitized ? 300 : 50, kSanitized ? 8000 : 3000);
+    // From the launch itself to a few runs in. The first fall of a run heals,
+    // so a run lasts minutes of game time; a sanitized build on a busy
+    // machine needs the longer moments to see one end.
+    std::uniform_int_distribution<int> moment(kSanitized ? 300 : 50, kSanitized ? 12000 : 3000);
     double kills = 0;
     std::map<std::string, double> stamps;
     for (int round = 0; round < 20; ++round) {
