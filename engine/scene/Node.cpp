@@ -62,7 +62,29 @@ void Node::insertChild(Node* child, int zOrder) {
     child->zOrder_ = zOrder;
     child->orderOfArrival_ = gNextArrival++;
     children_.emplace_back(child);
+    countChildTag(child->tag_, +1);
     childrenDirty_ = true;
+}
+
+void Node::countChildTag(int tag, int change) {
+    auto it = std::find_if(childTags_.begin(), childTags_.end(),
+                           [tag](const std::pair<int, int>& t) { return t.first == tag; });
+    if (it == childTags_.end()) {
+        if (change > 0)
+            childTags_.emplace_back(tag, change);
+        return;
+    }
+    it->second += change;
+    if (it->second <= 0)
+        childTags_.erase(it);
+}
+
+void Node::setTag(int tag) {
+    if (parent_ && tag != tag_) {
+        parent_->countChildTag(tag_, -1);
+        parent_->countChildTag(tag, +1);
+    }
+    tag_ = tag;
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
@@ -88,8 +110,10 @@ void Node::detachChild(std::size_t index, bool cleanup) {
     // onExit may have changed the list; find the child again.
     auto it = std::find_if(children_.begin(), children_.end(),
                            [child](const RefPtr<Node>& c) { return c.get() == child; });
-    if (it != children_.end())
+    if (it != children_.end()) {
         children_.erase(it);
+        countChildTag(child->tag_, -1);
+    }
     child->release();
 }
 
@@ -109,7 +133,9 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 }
 
 Node* Node::getChildByTag(int tag) const {
-    if (tag == kInvalidTag)
+    if (tag == kInvalidTag ||
+        std::none_of(childTags_.begin(), childTags_.end(),
+                     [tag](const std::pair<int, int>& t) { return t.first == tag; }))
         return nullptr;
     sortChildrenIfNeeded();
     for (const auto& child : children_)

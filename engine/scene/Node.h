@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/actions/CallbackKey.h"
@@ -58,7 +59,7 @@ public:
 
     // --- properties ------------------------------------------------------------
     int getTag() const { return tag_; }
-    void setTag(int tag) { tag_ = tag; }
+    void setTag(int tag);
     int getZOrder() const { return zOrder_; }
     void setZOrder(int zOrder);
 
@@ -218,10 +219,15 @@ private:
     bool isScheduledKey(const CallbackKey& key) const;
     void insertChild(Node* child, int zOrder);
     void detachChild(std::size_t index, bool cleanup);
+    // How many children carry each tag, so that asking for a tag no child
+    // has (the play layer's hundreds of children, asked again and again for
+    // a rain or a glow that is gone) returns without walking them all.
+    void countChildTag(int tag, int change);
 
     Node* parent_ = nullptr;
     mutable std::vector<RefPtr<Node>> children_;
     mutable bool childrenDirty_ = false;
+    std::vector<std::pair<int, int>> childTags_; // (tag, children with it)
     unsigned long long orderOfArrival_ = 0;
 
     int tag_ = kInvalidTag;

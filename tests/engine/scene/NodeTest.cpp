@@ -55,6 +55,34 @@ TEST_F(NodeTest, GetChildByTagReturnsTheFirstInDrawingOrder) {
     EXPECT_EQ(parent->getChildByTag(71), nullptr);
 }
 
+TEST_F(NodeTest, ATagIsFoundByWhatTheChildCarriesNowWhereverItGoes) {
+    Node* parent = Node::create();
+    Node* other = Node::create();
+    Node* a = Node::create();
+    Node* b = Node::create();
+    parent->addChild(a, 0, 40);
+    parent->addChild(b, 0, 40);
+    a->setTag(41); // retagged while it is a child
+    EXPECT_EQ(parent->getChildByTag(40), b);
+    EXPECT_EQ(parent->getChildByTag(41), a);
+    parent->removeChild(b);
+    EXPECT_EQ(parent->getChildByTag(40), nullptr) << "the last child tagged 40 went";
+    a->setTag(40);
+    EXPECT_EQ(parent->getChildByTag(40), a);
+    EXPECT_EQ(parent->getChildByTag(41), nullptr);
+    // Moved to another parent, it is found there and no longer here.
+    parent->removeChild(a, false);
+    other->addChild(a);
+    EXPECT_EQ(parent->getChildByTag(40), nullptr);
+    EXPECT_EQ(other->getChildByTag(40), a);
+    // Retagged with no parent, it keeps the tag it is added with.
+    other->removeAllChildrenWithCleanup(true);
+    b->setTag(7);
+    parent->addChild(b);
+    EXPECT_EQ(parent->getChildByTag(7), b);
+    EXPECT_EQ(other->getChildByTag(40), nullptr);
+}
+
 struct BoxCase {
     const char* name;
     Point anchor;
