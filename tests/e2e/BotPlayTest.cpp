@@ -191,10 +191,17 @@ TEST(BotPlayTest, KilledAtRandomMomentsItAlwaysComesBackWithEverySave) {
                   ".1 foreground\n";
     writeFile(data / "saves.txt", script);
     std::mt19937 random(20261224);
-    // From the launch itself to a few runs in. The first fall of a run heals,
-    // so a run lasts minutes of game time; a sanitized build on a busy
-    // machine needs the longer moments to see one end.
-    std::uniform_int_distribution<int> moment(kSanitized ? 300 : 50, kSanitized ? 12000 : 3000);
+    // From the launch itself to a few runs in, whatever the build and the
+    // load: a first play of 200 s of game time (a run ends within it) tells
+    // how long a few runs take on this machine now.
+    TempFolder pace("zx-e2e-kill-pace");
+    const auto paceStart = std::chrono::steady_clock::now();
+    ASSERT_EQ(runGame(botPlay(pace.path(), 200, 99), {}, seconds(600)).exitCode, 0);
+    const auto paceMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now() - paceStart)
+                            .count();
+    std::uniform_int_distribution<int> moment(
+        kSanitized ? 300 : 50, std::max(kSanitized ? 8000 : 3000, static_cast<int>(3 * paceMs)));
     double kills = 0;
     std::map<std::string, double> stamps;
     for (int round = 0; round < 20; ++round) {
