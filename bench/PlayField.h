@@ -8,12 +8,15 @@
 // (three bullets from each gun), played for ten minutes of the difficulty
 // ramp (the monster periods at their floors, double coins on since the third
 // rush), then kept in rush mode, with both angels flying and the sword skill
-// (one sword per enemy) shown again whenever its show ends, while a player
-// taps the lanes four times a second.
+// (one sword per enemy) cast from the deck's centre button again whenever
+// its show ends, while a player taps the lanes four times a second. The
+// player keeps three sword balls at hand (as if the command were entered the
+// moment the gauge allows), so the command window never stops the field.
 //
 // A crowd: a fresh stage-4 run whose regular spawning is replaced by the
 // game's own lane spawns topping the live enemies up to a number between
-// frames, for the per-enemy cost of the frame step.
+// frames, for the per-enemy cost of the frame step. Its balls are kept full
+// too, so no command window stops it; it casts nothing.
 //
 // The house is kept standing by taking the blows' damage away for the frame
 // (the strikes still run and call the damage code); otherwise the run would
@@ -35,6 +38,7 @@
 #include "engine/base/Clock.h"
 #include "engine/display/Sprite.h"
 #include "engine/input/Menu.h"
+#include "engine/input/MenuItem.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
@@ -44,11 +48,13 @@
 #include "game/app/GameApp.h"
 #include "game/play/Game.h"
 #include "game/play/GameLogicManager.h"
+#include "game/progression/HeroSkillManager.h"
 #include "game/progression/HeroWeaponManager.h"
 #include "game/progression/InvestManager.h"
 #include "game/progression/MoneyManager.h"
 #include "game/progression/StageManager.h"
 #include "game/services/GameHelper.h"
+#include "game/ui/MainBtnLayer.h"
 #include "host/desktop/DesktopHost.h"
 
 namespace zx::bench {
@@ -133,6 +139,9 @@ public:
         record.nGameCount = 10;
         record.nDayCount = 5;
         record.bGuide1 = record.bFirstKey = record.bLostZombie = true;
+        record.bFirstSkill = false;
+        record.bSkillGuide = true;
+        FillSwordBalls();
 
         scene_ = game::Game::scene();
         run_ = dynamic_cast<game::Game*>(scene_->getChildren().front().get());
@@ -164,6 +173,7 @@ public:
     // The player's part between two frames, not counted in the step.
     void Play() {
         ++frame_;
+        FillSwordBalls();
         if (kind_ == Kind::Crowd) {
             // The ramp reschedules the spawns every 20 s: keep them off.
             for (auto timer : kSpawns)
@@ -180,8 +190,14 @@ public:
             return;
         // Rush mode stays on.
         run_->unschedule(&game::Game::SetDisableRushMode);
-        if (!run_->bSkillOn && !run_->bGameOver)
-            run_->SkillShow(kSwordSkill);
+        game::HeroSkillManager* skills = game::HeroSkillManager::CreateInstance();
+        if (!run_->bSkillOn && !skills->bSkillRunning && !run_->bGameOver)
+            if (auto* deck =
+                    dynamic_cast<game::MainBtnLayer*>(run_->getChildByTag(game::kTagMainBtnLayer));
+                deck && deck->pCenterBtn && !deck->bWindowOpen) {
+                const Size size = deck->pCenterBtn->getContentSize();
+                Tap(deck->pCenterBtn->convertToWorldSpace({size.width / 2, size.height / 2}));
+            }
         SendAngels();
     }
 
@@ -228,6 +244,15 @@ private:
         TouchDispatcher* touches = Director::getInstance()->getTouchDispatcher();
         touches->beginTouch(0, at);
         touches->endTouch(0, at);
+    }
+
+    // Three sword balls in the deck's slots: the gauge stays still while they
+    // are full, and the centre button casts the oldest.
+    static void FillSwordBalls() {
+        game::HeroSkillManager* skills = game::HeroSkillManager::CreateInstance();
+        while (!skills->IsFullSkill())
+            skills->MakeSkill(kSwordSkill);
+        skills->bBallFull = true;
     }
 
     // Both angels bought and sent as a player sends them: the deck's call

@@ -634,6 +634,11 @@ void Game::keyBackClicked() {
 }
 
 void Game::onExit() {
+    // A save put off by the last key bubble is made before the run goes.
+    if (savePending_) {
+        unschedule(&Game::SaveRecordsNow);
+        SaveRecordsNow(0);
+    }
     removeAllChildren();
     GameHelper* helper = GameHelper::CreateInstance();
     if (helper->pTopLayer == pTopLayer)

@@ -405,6 +405,14 @@ private:
     static ActionInterval* KillStyleMotion(int style, Node* enemy, float& coinDelay, bool& puff,
                                            float& tail);
     void RemoveFrom(NodeList& list, Node* node);
+    // Writes every record, at most once in kSaveGap seconds of the clock: a
+    // save asked for sooner is made when the gap has passed (or when the
+    // scene is left).
+    void SaveRecords();
+    void SaveRecordsNow(float dt);
+    // A coin or key was credited: the counters show it by the end of the
+    // frame, refreshed once however many landed.
+    void RewardArrived();
     void ClearMemory();
 
     // The message popup and the game-service menu, shared with the title.
@@ -488,9 +496,17 @@ private:
     RefPtr<Sprite> goldDouble_;
     // The frame animations of this run, by their pictures and delay.
     std::unordered_map<std::string, RefPtr<Animation>> animations_;
+    // When the records were last written, and whether a write waits.
+    static constexpr double kSaveGap = 5;
+    double lastSave_ = -kSaveGap;
+    bool savePending_ = false;
     // Scratch of the per-frame hit test (kept to avoid an allocation a frame).
     std::vector<Node*> removals_;
-    std::vector<Rect> zombieBoxes_;
+    struct LiveBox {
+        Rect box;
+        std::size_t index; // in arZombie
+    };
+    std::vector<LiveBox> liveBoxes_;
 };
 
 } // namespace zx::game

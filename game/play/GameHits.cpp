@@ -11,12 +11,14 @@
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/display/AnimationCache.h"
 #include "engine/display/ParticleSystem.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/SpriteFrameCache.h"
 #include "engine/display/TextureCache.h"
+#include "engine/scene/Director.h"
 #include "game/app/Commons.h"
 #include "game/app/GameApp.h"
 #include "game/play/GameLogicManager.h"
@@ -80,10 +82,12 @@ void Game::updateGame(float) {
         UpdateCounter();
 
     removals_.clear();
-    // Enemies do not move during the pass: their boxes are taken once.
-    zombieBoxes_.clear();
-    for (const auto& enemy : arZombie)
-        zombieBoxes_.push_back(enemy->boundingBox());
+    // Enemies do not move during the pass: the boxes of the live ones are
+    // taken once, in array order, into one block the shots run through.
+    liveBoxes_.clear();
+    for (std::size_t z = 0; z < arZombie.size(); ++z)
+        if (IsLiveEnemyTag(arZombie[z]->getTag()))
+            liveBoxes_.push_back({arZombie[z]->boundingBox(), z});
     const Rect healBox = pHealArea ? pHealArea->boundingBox() : Rect();
 
     for (std::size_t i = 0; i < arShot.size(); ++i) {
@@ -147,9 +151,12 @@ void Game::updateGame(float) {
         }
 
         // The first live enemy in array order that the shot touches.
-        for (std::size_t z = 0; z < arZombie.size() && z < zombieBoxes_.size(); ++z) {
-            Node* enemy = arZombie[z].get();
-            if (!IsLiveEnemyTag(enemy->getTag()) || !box.intersectsRect(zombieBoxes_[z]))
+        for (const LiveBox& live : liveBoxes_) {
+            if (!box.intersectsRect(live.box) || live.index >= arZombie.size())
+                continue;
+            // Killed by an earlier shot of this pass.
+            Node* enemy = arZombie[live.index].get();
+            if (!IsLiveEnemyTag(enemy->getTag()))
                 continue;
             KillZombie(enemy, tag);
             if (!PassesThrough(tag))
@@ -476,7 +483,7 @@ void Game::ObjctMoveFinished(Node* node) {
         const int value = HeroWeaponManager::CreateInstance()->GetWeaponEffect(WeaponNumber());
         MoneyManager::CreateInstance()->GetMoneyData().nCoin += value;
         pLogic->dRunCoin += value;
-        UpdateCounter();
+        RewardArrived();
         break;
     }
     case kTagKeyBubble: {
@@ -485,13 +492,23 @@ void Game::ObjctMoveFinished(Node* node) {
         node->removeFromParent();
         MoneyData& money = MoneyManager::CreateInstance()->GetMoneyData();
         money.nKey = SaturatingAdd(money.nKey, 1);
-        UpdateCounter();
+        RewardArrived();
         break;
     }
     default:
         node->removeFromParent();
         break;
     }
+}
+
+void Game::RewardArrived() {
+    // The frame's step runs after the actions and refreshes the counters
+    // then: a skill's kills pay a hundred coins in one frame, and each text
+    // drawn anew for each coin would cost a label picture apiece.
+    const bool stepFollows =
+        isScheduled(&Game::updateGame) && !bPaused && !Director::getInstance()->isPaused();
+    if (!stepFollows)
+        UpdateCounter();
 }
 
 void Game::JombieFinished(Node* node) {
@@ -522,6 +539,28 @@ void Game::ClearMemory() {
     TextureCache::getInstance()->removeUnusedTextures();
     SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
     AnimationCache::getInstance()->removeUnusedAnimations();
+    SaveRecords();
+}
+
+void Game::SaveRecords() {
+    // Writing every record costs the frame about a millisecond on a busy
+    // disk, and a skill storm sets a key bubble free every second or so: the
+    // records are written at once unless they were written in the last few
+    // seconds, and then as soon as those have passed.
+    if (savePending_)
+        return;
+    const double wait = lastSave_ + kSaveGap - Clock::now();
+    if (wait <= 0) {
+        SaveRecordsNow(0);
+        return;
+    }
+    savePending_ = true;
+    scheduleOnce(&Game::SaveRecordsNow, static_cast<float>(wait));
+}
+
+void Game::SaveRecordsNow(float) {
+    savePending_ = false;
+    lastSave_ = Clock::now();
     GameApp::SaveDataAll();
 }
 

@@ -31,6 +31,8 @@ void GameLogicManager::InitManager() {
     nHealAngelBuy = 1;
     nAttackAngelBuy = 1;
     dRunCoin = 0;
+    loggedHit_ = -1;
+    loggedNeed_ = -1;
 }
 
 int GameLogicManager::GetScore() const {
@@ -46,7 +48,13 @@ bool GameLogicManager::FullBossTouch() {
     const long long distance = std::llabs(static_cast<long long>(weapon) - 6);
     const int need =
         static_cast<int>(std::min<long long>(distance + (stage == 9 ? 4 : 1), INT_MAX));
-    ZX_LOGI("FullBossTouch: %d %d", nBossHit, need);
+    // Each boss hit asks, often many in a frame with the same count: a line
+    // is written when the count or the need has changed since the last one.
+    if (nBossHit != loggedHit_ || need != loggedNeed_) {
+        ZX_LOGI("FullBossTouch: %d %d", nBossHit, need);
+        loggedHit_ = nBossHit;
+        loggedNeed_ = need;
+    }
     if (nBossHit < need)
         return false;
     nBossHit = 0;

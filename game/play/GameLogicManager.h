@@ -42,6 +42,10 @@ public:
 
 private:
     GameLogicManager() = default;
+
+    // The values of the last "FullBossTouch" log line.
+    int loggedHit_ = -1;
+    int loggedNeed_ = -1;
 };
 
 } // namespace zx::game

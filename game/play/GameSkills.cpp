@@ -438,6 +438,15 @@ int Game::CastBlackHole() {
 // --- the end of a show -------------------------------------------------------------------
 
 void Game::ObjctSkillFinished(Node*) {
+    // Every object of a show ends here; the first to end gives the field and
+    // the deck back, and the others only re-arm the boss (a sword storm ends
+    // a hundred objects in one frame, and each release walks the whole
+    // field).
+    if (!bSkillOn) {
+        if (bBossOn && pBoss)
+            pBoss->setTag(kTagBoss);
+        return;
+    }
     removeChildByTag(kTagRain);
     bSkillOn = false;
     God_Skill_Zombie_Release();

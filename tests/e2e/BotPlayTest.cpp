@@ -191,17 +191,11 @@ TEST(BotPlayTest, KilledAtRandomMomentsItAlwaysComesBackWithEverySave) {
                   ".1 foreground\n";
     writeFile(data / "saves.txt", script);
     std::mt19937 random(20261224);
-    // From the launch itself to a few runs in, whatever the build and the
-    // load: a first play of 200 s of game time (a run ends within it) tells
-    // how long a few runs take on this machine now.
-    TempFolder pace("zx-e2e-kill-pace");
-    const auto paceStart = std::chrono::steady_clock::now();
-    ASSERT_EQ(runGame(botPlay(pace.path(), 200, 99), {}, seconds(600)).exitCode, 0);
-    const auto paceMs = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            std::chrono::steady_clock::now() - paceStart)
-                            .count();
-    std::uniform_int_distribution<int> moment(
-        kSanitized ? 300 : 50, std::max(kSanitized ? 8000 : 3000, static_cast<int>(3 * paceMs)));
+    // From the launch itself to a few runs in (the first run ends after
+    // about three minutes of game time, the player's skill balls holding it:
+    // half a second of wall time here when the machine is idle, a few
+    // seconds under the sanitizers).
+    std::uniform_int_distribution<int> moment(kSanitized ? 300 : 50, kSanitized ? 12000 : 3000);
     double kills = 0;
     std::map<std::string, double> stamps;
     for (int round = 0; round < 20; ++round) {
@@ -256,8 +250,8 @@ TEST(BotPlayTest, WithTheHostUnreachableItPlaysAndOverwritesNothing) {
     ASSERT_GT(kills, 0) << first.err;
     const auto stored = storedTexts(data.path());
 
-    // Long enough for a run to end even in a sanitized build: the first fall
-    // of a run heals, so a run outlasts 200 s.
+    // Game time runs the same in both builds, and on this seed the first run
+    // ends after 200 s of it.
     std::vector<std::string> args = botPlay(data.path(), 600, 4, kStartTime + 1000);
     args.insert(args.end(), {"--host", "unreachable"});
     const RunOutput alone = runGame(args, {}, seconds(kSanitized ? 600 : 120));

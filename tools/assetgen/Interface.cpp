@@ -869,42 +869,35 @@ void drawWord(cairo_t* cr, const PictureRecipe& r) {
 }
 
 // Hints of the command window: a numbered pointer.
+// A hint lies across the command button it points at (the window centres
+// both at the same height), so its middle stays clear: the button shows
+// through between a plate with the step's number at the left and a hand
+// pointing in from the right, with a glow behind the button's edges.
 void drawHint(cairo_t* cr, const PictureRecipe& r) {
     setLineWidth(1.3);
     const double W = r.width, H = r.height;
-    roundRect(cr, 2, 4, W - 4, H - 8, (H - 8) / 2);
-    setColor(cr, withAlpha(rgb("#1e1630"), 0.7));
-    cairo_fill_preserve(cr);
-    setColor(cr, withAlpha(rgb("#ffd84a"), 0.9));
-    cairo_set_line_width(cr, 1.6);
-    cairo_stroke(cr);
-    ellipsePath(cr, H * 0.5 + 2, H / 2, H * 0.34, H * 0.34);
+    const double clear = H * 0.8; // half the width left clear, a button's and some
+    glow(cr, W / 2 - clear + 4, H / 2, H * 0.45, withAlpha(rgb("#ffd84a"), 0.6));
+    glow(cr, W / 2 + clear - 4, H / 2, H * 0.45, withAlpha(rgb("#ffd84a"), 0.6));
+    auto plate = [&](double x, double w) {
+        roundRect(cr, x, 6, w, H - 12, (H - 12) / 2);
+        setColor(cr, withAlpha(rgb("#1e1630"), 0.75));
+        cairo_fill_preserve(cr);
+        setColor(cr, withAlpha(rgb("#ffd84a"), 0.9));
+        cairo_set_line_width(cr, 1.6);
+        cairo_stroke(cr);
+    };
+    const double plateW = W / 2 - clear - 4;
+    plate(2, plateW);
+    plate(W - 2 - plateW, plateW);
+    ellipsePath(cr, 2 + plateW / 2, H / 2, H * 0.3, H * 0.3);
     fillShape(cr, rgb("#ffd84a"), 0.3);
-    drawText(cr, r.str("number", "1"), H * 0.5 + 2, H / 2, H * 0.42, kInk);
-    const std::string arrows = r.str("arrows", "up");
-    double x = H + 14;
-    size_t start = 0;
-    while (start <= arrows.size()) {
-        const size_t comma = arrows.find(',', start);
-        const std::string a =
-            arrows.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        const double ang = a == "up" ? -kPi / 2 : a == "down" ? kPi / 2 : a == "left" ? kPi : 0;
-        if (a == "do") {
-            iconStar(cr, x, H / 2, H * 0.6, rgb("#ffd84a"));
-        } else {
-            iconArrow(cr, x, H / 2, H * 0.62, ang, rgb("#ffffff"));
-        }
-        x += H * 0.7;
-        if (comma == std::string::npos) {
-            break;
-        }
-        start = comma + 1;
-    }
-    // a pointing hand at the end
-    const double hx = W - H * 0.7, hy = H / 2;
-    roundRect(cr, hx - 7, hy - 4, 14, 11, 4);
+    drawText(cr, r.str("number", "1"), 2 + plateW / 2, H / 2, H * 0.38, kInk);
+    // the hand, its finger pointing left at the button
+    const double hx = W - 2 - plateW / 2 + 3, hy = H / 2;
+    roundRect(cr, hx - 5, hy - 6, 12, 12, 4);
     fillShape(cr, rgb("#f6d2ae"), 0.2);
-    roundRect(cr, hx - 4, hy - 14, 5, 12, 2.5);
+    roundRect(cr, hx - 15, hy - 5, 12, 5, 2.5);
     fillShape(cr, rgb("#f6d2ae"), 0.2);
 }
 
@@ -1095,7 +1088,7 @@ void addInterfaceKinds(std::vector<PictureKind>& kinds) {
     kinds.push_back({"word", drawWord,
                      "a picture that is a word: style(title|ribbon|tag|burst|label) caption color "
                      "plate font textsize subtitle subfont disc burst clear frame"});
-    kinds.push_back({"hint", drawHint, "command hint: number arrows"});
+    kinds.push_back({"hint", drawHint, "command hint: number"});
     kinds.push_back({"mapcard", drawMapCard, "stage card with a name plate at 198: color rim"});
     kinds.push_back({"mapglow", drawMapGlow, "highlight around a card: color"});
     kinds.push_back({"tape", drawTape, "photo tape and frame"});

@@ -8,6 +8,8 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/display/Label.h"
 #include "engine/display/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "game/progression/HeroWeaponManager.h"
 #include "game/scenes/StoryLayer.h"
 #include "tests/game/play/PlayFixture.h"
@@ -179,15 +181,31 @@ TEST_F(HitsTest, AKeySavesEveryRecordAndTheFirstKeyEverIsExplained) {
     EXPECT_TRUE(run->pStoryLayer->StoryPopupShow());
     run->pStoryLayer->GameBack();
 
-    // The next hundred kills bring a key and a save, but no second page.
+    // Keys that come close together (a skill storm) are saved once the
+    // last save is five seconds old: the second key here comes 2.3 s after
+    // the first and is saved within the next 3 s, not in the next 2 s; and
+    // there is no second page.
     const std::size_t savesAfter = host.callsOf("Encode_data").size();
     Logic()->dScore = 199;
     StandingZombie({60, 160});
     StandingShot({70, 170}, kTagHeroShot);
     Frames(1);
+    EXPECT_EQ(host.callsOf("Encode_data").size(), savesAfter);
+    Seconds(2);
+    EXPECT_EQ(host.callsOf("Encode_data").size(), savesAfter);
+    Seconds(1);
     EXPECT_GT(host.callsOf("Encode_data").size(), savesAfter);
-    Seconds(3);
     EXPECT_FALSE(run->pStoryLayer->StoryPopupShow());
+
+    // A save still waiting when the run is left is made on the way out.
+    Logic()->dScore = 299;
+    StandingZombie({60, 160});
+    StandingShot({70, 170}, kTagHeroShot);
+    Frames(1);
+    const std::size_t beforeLeaving = host.callsOf("Encode_data").size();
+    Director::getInstance()->replaceScene(Scene::create());
+    Frames(1);
+    EXPECT_GT(host.callsOf("Encode_data").size(), beforeLeaving);
 }
 
 // The effects are heard only with the sound switch on; the kill sound only
@@ -257,6 +275,30 @@ TEST_F(HitsTest, CoinsAndKeysAreCreditedWhenTheyArriveNotBefore) {
     EXPECT_EQ(Money().nKey, 4);
     EXPECT_EQ(run->pKeyLabel->getString(), "4");
     EXPECT_EQ(CountTagged(kTagCoin) + CountTagged(kTagKeyBubble), 0u);
+}
+
+// A skill's kills pay many coins in the same frame: the counter shows them
+// all by the end of that frame; while the run is paused (a window of the
+// deck, a story page) there is no frame step, and it shows each at once.
+TEST_F(HitsTest, TheCounterShowsEveryCoinByTheEndOfItsFrame) {
+    Player p;
+    p.coins = 500;
+    Game* run = QuietStart(p, false);
+    const int value = HeroWeaponManager::CreateInstance()->GetWeaponEffect(0);
+    auto arrive = [run, value] {
+        Sprite* coin = Sprite::create("coin_" + std::to_string(value) + ".png");
+        coin->setTag(kTagCoin);
+        run->addChild(coin);
+        run->ObjctMoveFinished(coin);
+    };
+    for (int i = 0; i < 40; ++i)
+        arrive();
+    EXPECT_EQ(Money().nCoin, 500 + 40 * value);
+    Frames(1);
+    EXPECT_EQ(run->pCoinLabel->getString(), std::to_string(500 + 40 * value));
+    run->GamePauseAll();
+    arrive();
+    EXPECT_EQ(run->pCoinLabel->getString(), std::to_string(500 + 41 * value));
 }
 
 TEST_F(HitsTest, WeaponSixKillsTheBossWithTenHeroShots) {

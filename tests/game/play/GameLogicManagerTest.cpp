@@ -1,9 +1,13 @@
 #include "game/play/GameLogicManager.h"
 
 #include <set>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/base/Log.h"
 #include "game/progression/HeroWeaponManager.h"
 #include "game/progression/StageManager.h"
 #include "tests/game/play/PlayFixture.h"
@@ -40,6 +44,34 @@ TEST_F(GameLogicTest, TheBossFallsAfterTheHitsItsWeaponNeeds) {
         EXPECT_EQ(logic->nBossHit, 0);
         EXPECT_EQ(logic->nBossKind, kind == 1 ? 2 : 1);
     }
+}
+
+// Every boss hit asks; a frame of swords over the boss asks dozens of times
+// with the same count, and the log says it once.
+TEST_F(GameLogicTest, TheBossCountIsLoggedWhenItChanges) {
+    std::vector<std::string> lines;
+    const Log::Sink previous = Log::setSink([&lines](LogLevel, std::string_view line) {
+        if (line.find("FullBossTouch") != std::string_view::npos)
+            lines.emplace_back(line);
+    });
+    SetStageAndWeapon(1, 0); // needs 7
+    GameLogicManager* logic = GameLogicManager::CreateInstance();
+    logic->InitManager();
+    for (int i = 0; i < 20; ++i)
+        logic->FullBossTouch();
+    logic->nBossHit = 1;
+    for (int i = 0; i < 20; ++i)
+        logic->FullBossTouch();
+    logic->nBossHit = 7;
+    EXPECT_TRUE(logic->FullBossTouch());
+    logic->FullBossTouch();
+    // A new run starts its log afresh.
+    logic->InitManager();
+    logic->FullBossTouch();
+    Log::setSink(previous);
+    EXPECT_EQ(lines, (std::vector<std::string>{"FullBossTouch: 0 7", "FullBossTouch: 1 7",
+                                               "FullBossTouch: 7 7", "FullBossTouch: 0 7",
+                                               "FullBossTouch: 0 7"}));
 }
 
 TEST_F(GameLogicTest, MonsterKindsStayInTheirStagesRanges) {

@@ -185,8 +185,10 @@ TEST_F(SpawningTest, TheFirstGuestEverIsIntroducedOnce) {
     HoldFire();
     Watch(120);
     EXPECT_TRUE(Helper()->GetGameHelperData().bLostZombie);
-    // The page about guests paused the run on the first one.
-    EXPECT_EQ(run->nMonsterCount, run->nGuestEvery);
+    // The page about guests paused the run on the first one (a timer that
+    // makes two zombies still makes its second).
+    EXPECT_GE(run->nMonsterCount, run->nGuestEvery);
+    EXPECT_LE(run->nMonsterCount, run->nGuestEvery + 1);
     ASSERT_TRUE(run->pStoryLayer);
     EXPECT_TRUE(run->pStoryLayer->StoryPopupShow());
     EXPECT_TRUE(run->bPaused);

@@ -108,7 +108,10 @@ TEST_F(DeckInScenesTest, AFinishedPurchasePageClosesTheWindowAndTheSceneRunsAgai
         EXPECT_TRUE(Paused());
         EXPECT_TRUE(Helper().bMenuOpen);
         if (Run()) {
-            EXPECT_TRUE(Run()->pLogic->bMagicReady) << "the deck's tap does not reach the field";
+            // Neither the button's tap nor one on the window reaches the field.
+            probe.tapAt({60, 300});
+            probe.tapAt({60, 440}); // its heading
+            EXPECT_TRUE(Run()->pLogic->bMagicReady) << "the god fired under the window";
         }
 
         ASSERT_TRUE(TapRow(ButtonWith("500G")));
