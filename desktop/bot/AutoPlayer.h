@@ -74,6 +74,8 @@ private:
         bool skillsRead = false;
         int stagesOpen = 0;
         int cheapestLockedStage = 0; // keys, 0 when none is known
+        std::vector<int> openSeen;   // the open stages it last saw on the map
+        int newestStage = 0;         // the stage that opened last (0: none seen open)
     };
     // Errands of one visit to the map, each done at most so often.
     struct MapVisit {

@@ -152,11 +152,25 @@ void AutoPlayer::startRun(double now, const Screen& screen) {
     if (open.empty())
         return;
     if (visit_.chosenStage == 0) {
+        // The newest stage is the one it saw open last (stages are not
+        // bought in the order of their numbers), else the highest.
+        std::vector<int> ids;
+        for (const Card& c : open)
+            ids.push_back(c.stage);
+        std::sort(ids.begin(), ids.end());
+        for (const int id : ids)
+            if (!memory_.openSeen.empty() &&
+                !std::binary_search(memory_.openSeen.begin(), memory_.openSeen.end(), id))
+                memory_.newestStage = id;
+        memory_.openSeen = ids;
+        auto newest = std::find_if(open.begin(), open.end(),
+                                   [&](const Card& c) { return c.stage == memory_.newestStage; });
+        if (newest == open.end())
+            newest = std::max_element(open.begin(), open.end(), [](const Card& a, const Card& b) {
+                return a.stage < b.stage;
+            });
         // Half the time the newest stage, else any open one; an event stage
         // on offer is taken one time in three.
-        const auto newest =
-            std::max_element(open.begin(), open.end(),
-                             [](const Card& a, const Card& b) { return a.stage < b.stage; });
         const auto event =
             std::find_if(open.begin(), open.end(), [](const Card& c) { return c.event; });
         if (event != open.end() && random01() < 1.0 / 3)

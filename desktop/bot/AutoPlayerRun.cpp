@@ -102,6 +102,8 @@ void AutoPlayer::beginRun(double now, const Screen& screen) {
     if (const Seen* bar = screen.present("Wt_Zombie_Bar.png"))
         if (const Seen* label = screen.labelUnder(*bar))
             r.event = !counterNumber(label->text).has_value(); // it shows the triple-coin note
+    if (r.event)
+        r.kills = -1;
     ZX_LOGI("bot: a run on stage %d begins%s", r.stage, r.event ? " (the event stage)" : "");
 }
 

@@ -57,7 +57,7 @@ std::string RunLog::row(const RunRecord& run) {
     const std::string fields[] = {
         number(run.endedAt),       number(run.stage),
         run.event ? "1" : "0",     run.hardCore ? "1" : "0",
-        number(run.duration()),    number(run.kills),
+        number(run.duration()),    number(run.kills < 0 ? NAN : run.kills),
         number(run.coinsEarned()), number(std::max(run.coinsAtEnd, 0.0)),
         number(run.keys),          number(run.weapon),
         number(run.skill),         number(run.invest),

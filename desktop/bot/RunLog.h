@@ -13,6 +13,7 @@ struct RunRecord {
     int stage = 0;
     bool event = false;    // the event stage (dogs, triple coins)
     bool hardCore = false; // the jewel gods stood beside the god
+    // An event run shows its kills nowhere: -1, an empty cell in the log.
     double kills = 0;
     double coinsAtStart = -1;
     double coinsAtEnd = -1;

@@ -184,10 +184,17 @@ const Seen* Screen::coverOf(const Seen& entry) const {
         return r.getMinX() <= seen.getMinX() + slack && r.getMinY() <= seen.getMinY() + slack &&
                r.getMaxX() >= seen.getMaxX() - slack && r.getMaxY() >= seen.getMaxY() - slack;
     };
+    // A button set on a picture (an angel, a row of a window) is tapped
+    // through the rest of that picture's drawing: it is one thing to the
+    // player.
+    const Seen* holder = parentOf(entry);
+    while (holder && !holder->draws)
+        holder = parentOf(*holder);
     const Seen* cover = nullptr;
     for (std::size_t i = static_cast<std::size_t>(indexOf(entry)) + 1; i < nodes_.size(); ++i) {
         const Seen& later = nodes_[i];
-        if (later.draws && hidesAll(later.box) && !isUnder(later, entry) && !isUnder(entry, later))
+        if (later.draws && hidesAll(later.box) && !isUnder(later, entry) &&
+            !isUnder(entry, later) && !(holder && isUnder(later, *holder)))
             cover = &later;
     }
     return cover;

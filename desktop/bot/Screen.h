@@ -84,8 +84,9 @@ public:
     const Seen* ancestorShowing(const Seen& entry, std::string_view picture) const;
 
     // --- seeing ----------------------------------------------------------------------
-    // The last node drawn after entry (not its own child or ancestor) that
-    // covers all that is seen of it, or null.
+    // The last node drawn after entry (not its own child or ancestor, nor
+    // part of the picture the button is set on) that covers all that is seen
+    // of it, or null.
     const Seen* coverOf(const Seen& entry) const;
     // Seen, a button that takes touches, and not covered: a tap on its centre
     // reaches it.

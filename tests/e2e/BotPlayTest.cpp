@@ -25,7 +25,9 @@ namespace fs = std::filesystem;
 using std::chrono::seconds;
 
 // The sanitizers make the program several times slower: there the long plays
-// are left to the normal build, which plays the same code.
+// are left to the normal build, which plays the same code (the player's own
+// tests run under the sanitizers, and so do the kills and the unreachable
+// host here).
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitized = true;
 #else
@@ -91,6 +93,73 @@ double cell(const std::map<std::string, std::string>& row, const std::string& na
     return found == row.end() || found->second.empty() ? -1 : std::stod(found->second);
 }
 
+// What the store says of a play's progress; none of it may go back.
+struct Progress {
+    double kills = 0;
+    double weapon = 0, skill = 0, invest = 0, stagesOpen = 0;
+};
+Progress progressOf(const JsonPtr& summary) {
+    return {member(summary, "kills"), member(summary, "weapon"), member(summary, "skill"),
+            member(summary, "invest"), member(summary, "stages_open")};
+}
+
+TEST(BotPlayTest, HalfAnHourFromAnEmptySaveAndTenMinutesMoreFromWhereItStopped) {
+    if (kSanitized)
+        GTEST_SKIP() << "the normal build plays the half hour; here it would take too long";
+    TempFolder data("zx-e2e-bot");
+    std::vector<std::string> first = botPlay(data.path(), 1800, 7);
+    first.insert(first.end(), {"--run-log", data / "runs.csv"});
+    const RunOutput run = runGame(first, {}, seconds(600));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const JsonPtr summary = parseJson(run.lastOutLine());
+    ASSERT_TRUE(summary) << run.lastOutLine();
+    std::cout << "half an hour of bot play: " << run.lastOutLine() << "\n";
+    testing::Test::RecordProperty("wall_seconds", std::to_string(member(summary, "wall_seconds")));
+
+    EXPECT_GE(member(summary, "runs"), 5);
+    EXPECT_GE(member(summary, "stages_open"), 3) << "fewer than two stages bought";
+    EXPECT_GE(member(summary, "weapon"), 1) << "the weapon was never upgraded";
+    EXPECT_GE(member(summary, "skill"), 1) << "no skill was bought";
+    EXPECT_EQ(member(summary, "blank_fallbacks"), 0);
+    EXPECT_EQ(member(summary, "missing_text_keys"), 0);
+    EXPECT_EQ(member(summary, "log_errors"), 0) << run.err;
+    // Every run it ended killed and earned something, and the totals grew.
+    const auto rows = runRows(data / "runs.csv");
+    ASSERT_GE(rows.size(), 5u);
+    double earned = 0;
+    for (const auto& row : rows) {
+        // (An event run shows its kills nowhere: its cell is empty.)
+        if (cell(row, "event") != 1) {
+            EXPECT_GT(cell(row, "kills"), 0) << "a run at " << row.at("time") << " killed nothing";
+        }
+        earned += std::max(0.0, cell(row, "coins_earned"));
+    }
+    EXPECT_GT(earned, 1000);
+    EXPECT_GT(member(summary, "kills"), 0);
+
+    // The second launch goes on from the save: nothing it had goes back.
+    const Progress before = progressOf(summary);
+    const double coinsBefore = member(summary, "coins");
+    const RunOutput again =
+        runGame(botPlay(data.path(), 600, 8, kStartTime + 4000), {}, seconds(300));
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    const JsonPtr later = parseJson(again.lastOutLine());
+    ASSERT_TRUE(later) << again.lastOutLine();
+    std::cout << "ten minutes more: " << again.lastOutLine() << "\n";
+    const Progress after = progressOf(later);
+    EXPECT_GT(after.kills, before.kills);
+    EXPECT_GE(after.weapon, before.weapon);
+    EXPECT_GE(after.skill, before.skill);
+    EXPECT_GE(after.invest, before.invest);
+    EXPECT_GE(after.stagesOpen, before.stagesOpen);
+    const bool bought = after.weapon > before.weapon || after.skill > before.skill ||
+                        after.invest > before.invest || after.stagesOpen > before.stagesOpen;
+    if (!bought) {
+        EXPECT_GE(member(later, "coins"), coinsBefore) << "coins went back with nothing bought";
+    }
+    EXPECT_EQ(member(later, "log_errors"), 0) << again.err;
+}
+
 // The summary without its one figure that is not the game's: wall time.
 std::string gameFiguresOf(const std::string& summaryLine) {
     JsonPtr summary = parseJson(summaryLine);
@@ -106,6 +175,8 @@ std::string gameFiguresOf(const std::string& summaryLine) {
 // Two plays with the same options play alike, to the last run; another seed
 // plays otherwise.
 TEST(BotPlayTest, TheSameOptionsPlayTheSameGame) {
+    if (kSanitized)
+        GTEST_SKIP() << "long plays are left to the normal build";
     struct Play {
         explicit Play(int s) : seed(s) {}
         int seed;
@@ -137,6 +208,8 @@ TEST(BotPlayTest, TheSameOptionsPlayTheSameGame) {
 // Each stage's run, started straight from the command line, played by the
 // player to its end; the play then goes on from the map.
 TEST(BotPlayTest, EveryStageIsPlayedToTheEndOfARun) {
+    if (kSanitized)
+        GTEST_SKIP() << "long plays are left to the normal build";
     struct Play {
         int stage;
         TempFolder data{"zx-e2e-stage"};
@@ -192,12 +265,17 @@ TEST(BotPlayTest, KilledAtRandomMomentsItAlwaysComesBackWithEverySave) {
     writeFile(data / "saves.txt", script);
     std::mt19937 random(20261224);
     // From the launch itself to a few runs in (the first run ends after
-    // about three minutes of game time, the player's skill balls holding it:
-    // half a second of wall time here when the machine is idle, a few
-    // seconds under the sanitizers).
-    std::uniform_int_distribution<int> moment(kSanitized ? 300 : 50, kSanitized ? 12000 : 3000);
-    double kills = 0;
+    // about three minutes of game time: half a second of wall time here when
+    // the machine is idle, a few seconds under the sanitizers).
+    std::uniform_int_distribution<int> moment(kSanitized ? 300 : 50, kSanitized ? 6000 : 3000);
+    // A save with runs in it to begin from, whatever the machine's speed.
+    const RunOutput first = runGame(botPlay(data.path(), 600, 99, kStartTime - 4000), {},
+                                    seconds(kSanitized ? 600 : 120));
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    double kills = member(parseJson(first.lastOutLine()), "kills");
+    ASSERT_GT(kills, 0) << first.err;
     std::map<std::string, double> stamps;
+    int advanced = 0; // kills after which the store held a later save
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE(testing::Message() << "kill " << round);
         ChildSpec spec;
@@ -213,7 +291,19 @@ TEST(BotPlayTest, KilledAtRandomMomentsItAlwaysComesBackWithEverySave) {
         game.signal(SIGKILL);
         ASSERT_TRUE(game.waitFor(seconds(10)));
 
-        // Looked at by a short launch of its own, as a player coming back.
+        // What the killed play left: every record, none older than before.
+        bool later = false;
+        for (const std::string& key : kRecordKeys) {
+            const JsonPtr record = storedRecord(data.path(), key);
+            ASSERT_TRUE(record) << key << " is gone";
+            const double stamp = numberOf(record.get(), "TIME_FLAG").value_or(-1);
+            EXPECT_GE(stamp, stamps[key]) << key << " went back to an older save";
+            later = later || stamp > stamps[key];
+        }
+        advanced += later;
+
+        // The next launch, as a player coming back: it loads everything, says
+        // what it set aside, and nothing of the play goes back.
         const RunOutput back = runGame(
             {"--headless", "--seconds", "1", "--summary", "--data-dir", data.path(), "--start-time",
              std::to_string(static_cast<long long>(kStartTime) + round * 4000 + 3500)});
@@ -225,17 +315,14 @@ TEST(BotPlayTest, KilledAtRandomMomentsItAlwaysComesBackWithEverySave) {
             if (line.starts_with("[error]")) {
                 EXPECT_NE(line.find('"'), std::string::npos) << "it names nothing: " << line;
             }
-        for (const std::string& key : kRecordKeys) {
-            const JsonPtr record = storedRecord(data.path(), key);
-            ASSERT_TRUE(record) << key << " is gone";
-            const double stamp = numberOf(record.get(), "TIME_FLAG").value_or(-1);
-            EXPECT_GE(stamp, stamps[key]) << key << " went back to an older save";
-            stamps[key] = stamp;
-        }
         EXPECT_GE(member(summary, "kills"), kills) << "kills went back";
         kills = member(summary, "kills");
+        for (const std::string& key : kRecordKeys)
+            if (const JsonPtr record = storedRecord(data.path(), key))
+                stamps[key] = numberOf(record.get(), "TIME_FLAG").value_or(-1);
     }
-    EXPECT_GT(kills, 0) << "the killed plays never got to save a run";
+    // Most killed plays had saved something of their own first.
+    EXPECT_GE(advanced, 10);
 }
 
 // With no host every encoding fails: the play goes on from the presets and
@@ -243,15 +330,14 @@ TEST(BotPlayTest, KilledAtRandomMomentsItAlwaysComesBackWithEverySave) {
 // finds the store as it was.
 TEST(BotPlayTest, WithTheHostUnreachableItPlaysAndOverwritesNothing) {
     TempFolder data("zx-e2e-nohost");
-    const RunOutput first = runGame(botPlay(data.path(), kSanitized ? 200 : 300, 3), {},
-                                    seconds(kSanitized ? 600 : 120));
+    // Ten minutes each: a run with its free heal mode takes four or five.
+    const RunOutput first =
+        runGame(botPlay(data.path(), 600, 3), {}, seconds(kSanitized ? 600 : 120));
     ASSERT_EQ(first.exitCode, 0) << first.err;
     const double kills = member(parseJson(first.lastOutLine()), "kills");
     ASSERT_GT(kills, 0) << first.err;
     const auto stored = storedTexts(data.path());
 
-    // Game time runs the same in both builds, and on this seed the first run
-    // ends after 200 s of it.
     std::vector<std::string> args = botPlay(data.path(), 600, 4, kStartTime + 1000);
     args.insert(args.end(), {"--host", "unreachable"});
     const RunOutput alone = runGame(args, {}, seconds(kSanitized ? 600 : 120));

@@ -161,6 +161,11 @@ bool shows(const Picture& shot, const Page& page) {
 // makes it wait. Each step's picture is kept beside the test binary and must
 // show something new.
 TEST_F(WindowTest, APlayerClicksThroughToARunAndBack) {
+#if defined(__SANITIZE_ADDRESS__)
+    // A minute of real time; the window's code runs under the sanitizers in
+    // the tests above.
+    GTEST_SKIP() << "the walk through the game is left to the normal build";
+#endif
     const std::string window = startGame();
     ASSERT_FALSE(window.empty()) << log();
     const fs::path shots = fs::read_symlink("/proc/self/exe").parent_path() / "e2e_walk";
