@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/base/Log.h"
 #include "engine/display/Texture2D.h"
@@ -15,11 +16,70 @@ SDL_BlendMode sdlBlend(BlendMode mode) {
     return mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 }
 
+// The smallest upright rectangle around the quad, in design units.
+Rect DesignBounds(const Quad& quad) {
+    float x0 = quad.corners[0].position.x, x1 = x0;
+    float y0 = quad.corners[0].position.y, y1 = y0;
+    for (const QuadVertex& c : quad.corners) {
+        x0 = std::min(x0, c.position.x);
+        x1 = std::max(x1, c.position.x);
+        y0 = std::min(y0, c.position.y);
+        y1 = std::max(y1, c.position.y);
+    }
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+// The longest side, in target pixels, of a piece of a big quad for the
+// software rasteriser: its area times a coordinate on a page up to 4096
+// pixels wide stays well inside 32 bits.
+constexpr float kLongestPiece = 128;
+constexpr int kMostPiecesPerSide = 32;
+
+int PiecesPerSide(const Quad& quad, const Rect& bounds, float sx, float sy) {
+    // An upright quad of one colour is copied as a rectangle, not rasterised.
+    const QuadVertex* c = quad.corners;
+    const bool upright = c[0].position.y == c[1].position.y && c[3].position.y == c[2].position.y &&
+                         c[0].position.x == c[3].position.x && c[1].position.x == c[2].position.x;
+    const auto same = [](Color4B a, Color4B b) {
+        return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+    };
+    if (upright && same(c[0].color, c[1].color) && same(c[0].color, c[2].color) &&
+        same(c[0].color, c[3].color))
+        return 1;
+    const float longest = std::max(bounds.size.width * sx, bounds.size.height * sy);
+    return std::clamp(static_cast<int>(std::ceil(longest / kLongestPiece)), 1, kMostPiecesPerSide);
+}
+
+std::uint8_t Mix(std::uint8_t a, std::uint8_t b, float t) {
+    return static_cast<std::uint8_t>(std::lround(a + (b - a) * t));
+}
+
+QuadVertex Mix(const QuadVertex& a, const QuadVertex& b, float t) {
+    QuadVertex v;
+    v.position = {a.position.x + (b.position.x - a.position.x) * t,
+                  a.position.y + (b.position.y - a.position.y) * t};
+    v.u = a.u + (b.u - a.u) * t;
+    v.v = a.v + (b.v - a.v) * t;
+    v.color = Color4B(Mix(a.color.r, b.color.r, t), Mix(a.color.g, b.color.g, t),
+                      Mix(a.color.b, b.color.b, t), Mix(a.color.a, b.color.a, t));
+    return v;
+}
+
+// The point of the quad at (fx, fy) of the way from its bottom-left corner
+// along its bottom and left edges.
+QuadVertex Inside(const Quad& quad, float fx, float fy) {
+    return Mix(Mix(quad.corners[0], quad.corners[1], fx), Mix(quad.corners[3], quad.corners[2], fx),
+               fy);
+}
+
 } // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool presentOnEnd, bool ownsRenderer)
     : renderer_(renderer), presentOnEnd_(presentOnEnd), ownsRenderer_(ownsRenderer),
       serial_(gNextSerial++) {
+    SDL_RendererInfo info;
+    software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     vertices_.reserve(4 * 512);
     indices_.reserve(6 * 512);
     refreshTargetSize();
@@ -84,17 +144,11 @@ void SdlRenderer::drawQuad(Texture2D* texture, const Quad& quad, BlendMode blend
     // nothing: it is left out before its picture is decoded or uploaded.
     // Enemies walk in from beyond the edges, and a scroll view's rows lie
     // mostly outside its clip.
+    const Rect bounds = DesignBounds(quad);
     {
-        float x0 = quad.corners[0].position.x, x1 = x0;
-        float y0 = quad.corners[0].position.y, y1 = y0;
-        for (const QuadVertex& c : quad.corners) {
-            x0 = std::min(x0, c.position.x);
-            x1 = std::max(x1, c.position.x);
-            y0 = std::min(y0, c.position.y);
-            y1 = std::max(y1, c.position.y);
-        }
-        const float left = x0 * sx, right = x1 * sx;
-        const float top = targetSize_.height - y1 * sy, bottom = targetSize_.height - y0 * sy;
+        const float left = bounds.getMinX() * sx, right = bounds.getMaxX() * sx;
+        const float top = targetSize_.height - bounds.getMaxY() * sy;
+        const float bottom = targetSize_.height - bounds.getMinY() * sy;
         float clipX0 = 0, clipY0 = 0, clipX1 = targetSize_.width, clipY1 = targetSize_.height;
         if (!clips_.empty()) {
             const SDL_Rect& clip = clips_.back();
@@ -118,6 +172,28 @@ void SdlRenderer::drawQuad(Texture2D* texture, const Quad& quad, BlendMode blend
         batchBlend_ = blend;
     }
 
+    // SDL's software rasteriser works a pixel's texture coordinate out in
+    // 32 bits, from the triangle's area times the coordinate on the page: a
+    // picture drawn big from a wide atlas page overflows it and shows pieces
+    // of other pictures. Such a quad is drawn as a grid of smaller ones; the
+    // quad is a parallelogram, so the grid's corners are exact.
+    const int pieces = software_ ? PiecesPerSide(quad, bounds, sx, sy) : 1;
+    if (pieces == 1) {
+        queueQuad(quad, sx, sy);
+        return;
+    }
+    const float step = 1.0f / static_cast<float>(pieces);
+    for (int row = 0; row < pieces; ++row)
+        for (int column = 0; column < pieces; ++column) {
+            const float x0 = static_cast<float>(column) * step, x1 = x0 + step;
+            const float y0 = static_cast<float>(row) * step, y1 = y0 + step;
+            queueQuad({{Inside(quad, x0, y0), Inside(quad, x1, y0), Inside(quad, x1, y1),
+                        Inside(quad, x0, y1)}},
+                      sx, sy);
+        }
+}
+
+void SdlRenderer::queueQuad(const Quad& quad, float sx, float sy) {
     const int base = static_cast<int>(vertices_.size());
     for (const QuadVertex& c : quad.corners) {
         SDL_Vertex v;

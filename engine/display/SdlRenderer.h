@@ -53,10 +53,13 @@ private:
     void applyClip();
     // Sends the queued quads in one call.
     void sendBatch();
+    // Adds the quad's vertices and triangles to the batch.
+    void queueQuad(const Quad& quad, float sx, float sy);
 
     SDL_Renderer* renderer_;
     bool presentOnEnd_;
     bool ownsRenderer_;
+    bool software_ = false; // SDL's software rasteriser draws the triangles
     unsigned serial_;
     Size targetSize_;
     Color4B clearColor_{0, 0, 0, 255};

@@ -144,6 +144,29 @@ TEST_F(SpriteDrawing, QuadsOfOneTextureAndBlendGoToSdlInOneCall) {
     EXPECT_EQ(withAdditive->getDrawCallCount(), 4u);
 }
 
+// A picture turned a little and drawn over most of the screen from a wide
+// texture (as an atlas page is): every part of it shows where it belongs.
+// SDL's software rasteriser works the texture coordinate out in 32 bits, so a
+// triangle this big once drew pieces of other pictures of its page.
+TEST_F(SpriteDrawing, APictureDrawnOverMostOfTheScreenShowsItsOwnPixels) {
+    // Eight bands across 2048 pixels: red, green, blue, white, and again.
+    const Color4B bands[] = {kRed, {0, 255, 0, 255}, kBlue, {255, 255, 255, 255}};
+    writePng("wide.png", 2048, 8, [&](int x, int) { return bands[(x / 256) % 4]; });
+    Sprite* s = place("wide.png", {160, 267});
+    ASSERT_GT(s->getContentSize().width, 0);
+    s->setScaleX(300 / s->getContentSize().width);
+    s->setScaleY(500 / s->getContentSize().height);
+    s->setRotation(0.01f); // off the upright path, onto the triangles
+    auto r = drawScene();
+    for (int band = 0; band < 8; ++band) {
+        SCOPED_TRACE(band);
+        const float x = 10 + 300.0f * (band + 0.5f) / 8;
+        for (float y : {60.0f, 267.0f, 470.0f})
+            EXPECT_TRUE(near(r->pixelAtDesign({x, y}), bands[band % 4], 8))
+                << "at " << x << ", " << y;
+    }
+}
+
 TEST_F(SpriteDrawing, HeadlessRendererWalksTheSceneAndDrawsNothing) {
     place("white.png", {10, 10});
     place("white.png", {20, 10})->setVisible(false);
