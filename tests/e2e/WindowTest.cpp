@@ -84,7 +84,7 @@ TEST_F(WindowTest, TheWindowShowsTheGameAndClosingItSavesEverything) {
     EXPECT_GT(shot.litFraction(), 0.9) << "the window is (nearly) black";
 
     // M is the sound switch; the close saves what it changed.
-    ASSERT_EQ(server_.xdotool("key --window " + window + " m"), 0);
+    ASSERT_TRUE(server_.pressKey(window, "m"));
     for (int i = 0; i < 400 && log().find("sound off") == std::string::npos; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const double beforeClose = static_cast<double>(std::time(nullptr));
@@ -248,7 +248,7 @@ TEST_F(WindowTest, APlayerClicksThroughToARunAndBack) {
         if (shows(now, kPageButton)) {
             ASSERT_EQ(click(160, 103), 0);
         } else {
-            ASSERT_EQ(server_.xdotool("key --window " + window + " Escape"), 0);
+            ASSERT_TRUE(server_.pressKey(window, "Escape"));
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     }

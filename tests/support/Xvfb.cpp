@@ -64,9 +64,15 @@ int XvfbServer::xdotool(const std::string& args, std::string* out) const {
 }
 
 std::string XvfbServer::findWindow(const std::string& name) const {
+    // Only a window that is mapped (viewable) takes pointer and key events
+    // and shows in a dump; a window that merely exists may not be up yet.
+    const std::string search = "search --sync --onlyvisible --name '^" + name + "$'";
+    const auto deadline = Clock::now() + std::chrono::seconds(120);
     std::string found;
-    if (xdotool("search --sync --name '^" + name + "$'", &found) != 0)
-        return {};
+    while (xdotool(search, &found) != 0 || found.empty()) {
+        if (Clock::now() >= deadline)
+            return {};
+    }
     return found.substr(0, found.find('\n'));
 }
 
@@ -83,6 +89,58 @@ bool XvfbServer::requestClose(const std::string& window) const {
     event.xclient.data.l[1] = CurrentTime;
     const bool sent = XSendEvent(x, event.xclient.window, False, NoEventMask, &event) != 0;
     XSync(x, False);
+    XCloseDisplay(x);
+    return sent;
+}
+
+namespace {
+
+// Whether the server refused the request with the watched serial; refusals
+// of other requests are let pass (Xlib's own handler would end the test
+// program instead).
+unsigned long gWatchedSerial = 0;
+bool gWatchedRefused = false;
+
+int noteRefusal(Display*, XErrorEvent* error) {
+    if (error->serial == gWatchedSerial)
+        gWatchedRefused = true;
+    return 0;
+}
+
+} // namespace
+
+bool XvfbServer::pressKey(const std::string& window, const std::string& key) const {
+    Display* x = XOpenDisplay(display_.c_str());
+    if (!x)
+        return false;
+    const KeySym sym = XStringToKeysym(key.c_str());
+    const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(x, sym);
+    if (code == 0) {
+        XCloseDisplay(x);
+        return false;
+    }
+    XKeyEvent event{};
+    event.display = x;
+    event.window = std::stoul(window);
+    event.root = DefaultRootWindow(x);
+    event.time = CurrentTime;
+    event.x = event.y = event.x_root = event.y_root = 1;
+    event.keycode = code;
+    event.same_screen = True;
+    const auto previous = XSetErrorHandler(noteRefusal);
+    // A key that closes the window (the back key) may have closed it before
+    // the release arrives: the window got the key all the same, so only a
+    // refused press is a failure. xdotool's key command exits 1 on the
+    // refused release, the more often the busier the machine.
+    gWatchedSerial = NextRequest(x);
+    gWatchedRefused = false;
+    event.type = KeyPress;
+    bool sent = XSendEvent(x, event.window, True, KeyPressMask, reinterpret_cast<XEvent*>(&event));
+    event.type = KeyRelease;
+    XSendEvent(x, event.window, True, KeyReleaseMask, reinterpret_cast<XEvent*>(&event));
+    XSync(x, False);
+    sent = sent && !gWatchedRefused;
+    XSetErrorHandler(previous);
     XCloseDisplay(x);
     return sent;
 }

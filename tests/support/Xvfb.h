@@ -24,9 +24,12 @@ public:
     std::string displayVariable() const { return "DISPLAY=" + display_; }
     // An xdotool command on this display; its exit status (output in *out).
     int xdotool(const std::string& args, std::string* out = nullptr) const;
-    // The first window whose name matches, waiting for it to appear; "" when
-    // none came.
+    // The first window whose name matches, waiting (up to two minutes) for it
+    // to be mapped on screen; "" when none came.
     std::string findWindow(const std::string& name) const;
+    // Sends the key (an X keysym name: "Escape", "m") to the window, pressed
+    // and released; false when the window would not take the press.
+    bool pressKey(const std::string& window, const std::string& key) const;
     // Asks the window to close as a window manager's close button does (the
     // WM_DELETE_WINDOW message): Xvfb has no window manager, and xdotool's
     // windowclose destroys the window instead of asking.

@@ -84,7 +84,10 @@ TEST_F(XvfbWindowTest, ClicksArriveInDesignUnitsAndTheWindowShowsTheScene) {
     const std::string log = (work_ / "probe.log").string();
     const std::string title = "zx-window-probe-" + std::to_string(getpid());
     ChildSpec spec;
-    spec.argv = {probePath(), title, "60"};
+    // The probe's own bound only ends a probe the test lost; it counts from
+    // the launch, so it lies well beyond what the steps below may wait on a
+    // busy machine (the window must still be there for the back key).
+    spec.argv = {probePath(), title, "900"};
     spec.env = {server_.displayVariable(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"};
     spec.stdoutPath = log;
     ASSERT_TRUE(probe_.start(spec));
@@ -121,8 +124,8 @@ TEST_F(XvfbWindowTest, ClicksArriveInDesignUnitsAndTheWindowShowsTheScene) {
     EXPECT_TRUE(near(shot.at(320, 1050), 30, 200, 60)) << std::hex << shot.at(320, 1050);
 
     // The back key makes the probe quit, through the background hook.
-    x("mousemove --window " + window + " 320 500");
-    ASSERT_EQ(x("key --window " + window + " Escape"), 0);
+    ASSERT_EQ(x("mousemove --window " + window + " 320 500"), 0) << readFile(log);
+    ASSERT_TRUE(server_.pressKey(window, "Escape")) << readFile(log);
     EXPECT_TRUE(waitForLine(log, "back")) << readFile(log);
     EXPECT_TRUE(waitForLine(log, "exit 0")) << readFile(log);
     EXPECT_TRUE(waitForLine(log, "background")) << readFile(log);
