@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "tests/e2e/E2eFixture.h"
@@ -252,6 +254,24 @@ std::map<std::string, std::string> storedTexts(const std::string& dataDir) {
     return texts;
 }
 
+// What tells a new save of the store file from the last one: a flush
+// replaces the file, so its inode, size or modification time change. Read
+// from the file's status only, so a play that is writing it is left alone.
+struct StoreFileState {
+    ino_t inode = 0;
+    off_t size = -1;
+    long long modified = 0;
+    bool operator==(const StoreFileState&) const = default;
+};
+
+StoreFileState storeFileState(const fs::path& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        return {};
+    return {st.st_ino, st.st_size,
+            static_cast<long long>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+}
+
 // Killed without warning at random moments of its play, again and again: the
 // next launch always finds every record, says what it set aside, and no
 // record is older than the one the killed play started from.
@@ -264,17 +284,29 @@ TEST(BotPlayTest, KilledAtRandomMomentsItAlwaysComesBackWithEverySave) {
                   ".1 foreground\n";
     writeFile(data / "saves.txt", script);
     std::mt19937 random(20261224);
-    // From the launch itself to a few runs in (the first run ends after
-    // about three minutes of game time: half a second of wall time here when
-    // the machine is idle, a few seconds under the sanitizers).
-    std::uniform_int_distribution<int> moment(kSanitized ? 300 : 50, kSanitized ? 6000 : 3000);
-    // A save with runs in it to begin from, whatever the machine's speed.
+    // A save with runs in it to begin from, whatever the machine's speed;
+    // its wall time per second of game time is this machine's pace.
+    const auto firstBegan = std::chrono::steady_clock::now();
     const RunOutput first = runGame(botPlay(data.path(), 600, 99, kStartTime - 4000), {},
                                     seconds(kSanitized ? 600 : 120));
+    const std::chrono::duration<double> perGameSecond =
+        (std::chrono::steady_clock::now() - firstBegan) / 600.0;
     ASSERT_EQ(first.exitCode, 0) << first.err;
     double kills = member(parseJson(first.lastOutLine()), "kills");
     ASSERT_GT(kills, 0) << first.err;
+    // Most kills come after the play's first save, at a moment in game time
+    // up to a few runs in (the first run ends after about three minutes), so
+    // a slow or loaded machine is killed at the same points of the play as a
+    // fast one; every fourth comes earlier, in the launch or before that
+    // save, at a share of the time the last play took to its first save.
+    std::uniform_real_distribution<double> moment(0, 990);
+    std::uniform_real_distribution<double> share(0, 1);
+    std::chrono::duration<double> toFirstSave{0};
+    const fs::path storeFile = data / UserDefault::kFileName;
     std::map<std::string, double> stamps;
+    for (const std::string& key : kRecordKeys)
+        if (const JsonPtr record = storedRecord(data.path(), key))
+            stamps[key] = numberOf(record.get(), "TIME_FLAG").value_or(-1);
     int advanced = 0; // kills after which the store held a later save
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE(testing::Message() << "kill " << round);
@@ -285,9 +317,22 @@ TEST(BotPlayTest, KilledAtRandomMomentsItAlwaysComesBackWithEverySave) {
         spec.argv.insert(spec.argv.end(), {"--input", data / "saves.txt"});
         spec.stdoutPath = data / "out";
         spec.stderrPath = data / "err";
+        const StoreFileState before = storeFileState(storeFile);
         ChildProcess game;
         ASSERT_TRUE(game.start(spec));
-        std::this_thread::sleep_for(std::chrono::milliseconds(moment(random)));
+        const auto launched = std::chrono::steady_clock::now();
+        if (round % 4 == 3) {
+            std::this_thread::sleep_for(share(random) * toFirstSave);
+        } else {
+            // The first save, however long the machine takes to it now.
+            const auto deadline = launched + seconds(kSanitized ? 600 : 120);
+            while (storeFileState(storeFile) == before && !game.finished() &&
+                   std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            toFirstSave = std::chrono::steady_clock::now() - launched;
+            EXPECT_FALSE(storeFileState(storeFile) == before) << "the play never saved";
+            std::this_thread::sleep_for(moment(random) * perGameSecond);
+        }
         game.signal(SIGKILL);
         ASSERT_TRUE(game.waitFor(seconds(10)));
 
@@ -306,7 +351,8 @@ TEST(BotPlayTest, KilledAtRandomMomentsItAlwaysComesBackWithEverySave) {
         // what it set aside, and nothing of the play goes back.
         const RunOutput back = runGame(
             {"--headless", "--seconds", "1", "--summary", "--data-dir", data.path(), "--start-time",
-             std::to_string(static_cast<long long>(kStartTime) + round * 4000 + 3500)});
+             std::to_string(static_cast<long long>(kStartTime) + round * 4000 + 3500)},
+            {}, seconds(kSanitized ? 600 : 120));
         ASSERT_EQ(back.exitCode, 0) << back.err;
         const JsonPtr summary = parseJson(back.lastOutLine());
         ASSERT_TRUE(summary) << back.lastOutLine();
