@@ -11,14 +11,19 @@ function(zx_warnings target)
   endif()
 endfunction()
 
-# zx_test(NAME name LABEL area SOURCES ... [LIBS ...] [ENV VAR=value ...] [RESOURCES])
+# zx_test(NAME name LABEL area SOURCES ... [LIBS ...] [ENV VAR=value ...] [RESOURCES]
+#         [TIMEOUT seconds])
 # One GoogleTest program; each test case becomes a ctest test labelled with its
 # area, so `ctest -L play` runs one area. The program sets its environment
 # itself at start (headless drivers, ZX_RESOURCES, ZX_SOURCE_DIR and the ENV
 # pairs, each unless already set), so it runs the same outside ctest.
-# RESOURCES makes the program depend on the built assets.
+# RESOURCES makes the program depend on the built assets. TIMEOUT (300 unless
+# given) is each test case's bound in ctest.
 function(zx_test)
-  cmake_parse_arguments(T "RESOURCES" "NAME;LABEL" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(T "RESOURCES" "NAME;LABEL;TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
   set(env
     SDL_VIDEODRIVER=offscreen
     SDL_AUDIODRIVER=dummy
@@ -47,5 +52,5 @@ function(zx_test)
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${T_LABEL} TIMEOUT 300)
+    PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT})
 endfunction()
