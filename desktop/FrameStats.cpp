@@ -17,11 +17,12 @@ double At(std::vector<double>& sorted, double q) {
 
 } // namespace
 
-bool FrameStats::open(const std::string& path) {
+bool FrameStats::open(const std::string& path, std::function<std::size_t()> nodes) {
     file_ = std::fopen(path.c_str(), "w");
     if (!file_)
         return false;
-    std::fputs("game_seconds,frames,step_median_us,step_p99_us,step_max_us,rss_kib\n", file_);
+    nodes_ = std::move(nodes);
+    std::fputs("game_seconds,frames,step_median_us,step_p99_us,step_max_us,rss_kib,nodes\n", file_);
     std::fflush(file_);
     steps_.reserve(static_cast<std::size_t>(kRowEvery * 240));
     return true;
@@ -67,8 +68,9 @@ void FrameStats::writeRow(double gameSeconds) {
     if (steps_.empty())
         return;
     std::sort(steps_.begin(), steps_.end());
-    std::fprintf(file_, "%.0f,%zu,%.1f,%.1f,%.1f,%ld\n", gameSeconds, steps_.size(),
-                 At(steps_, 0.5) * 1e6, At(steps_, 0.99) * 1e6, steps_.back() * 1e6, residentKiB());
+    std::fprintf(file_, "%.0f,%zu,%.1f,%.1f,%.1f,%ld,%zu\n", gameSeconds, steps_.size(),
+                 At(steps_, 0.5) * 1e6, At(steps_, 0.99) * 1e6, steps_.back() * 1e6, residentKiB(),
+                 nodes_ ? nodes_() : 0);
     std::fflush(file_);
     steps_.clear();
 }

@@ -27,6 +27,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/MessageBox.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/sdl/HeadlessRunner.h"
 #include "engine/sdl/SdlRunner.h"
 #include "game/app/GameApp.h"
@@ -153,7 +154,18 @@ int runHeadless(Session& session) {
             ? static_cast<unsigned long long>(std::llround(*options.seconds * options.fps))
             : ~0ULL;
     FrameStats stats;
-    if (!options.frameStats.empty() && !stats.open(options.frameStats)) {
+    auto sceneNodes = [] {
+        std::size_t n = 0;
+        std::function<void(const Node*)> count = [&](const Node* node) {
+            ++n;
+            for (const auto& child : node->getChildren())
+                count(child.get());
+        };
+        if (const Scene* scene = Director::getInstance()->getRunningScene())
+            count(scene);
+        return n;
+    };
+    if (!options.frameStats.empty() && !stats.open(options.frameStats, sceneNodes)) {
         complain("--frame-stats: cannot write \"" + options.frameStats + "\"");
         return 1;
     }

@@ -37,6 +37,12 @@ double milliseconds(double seconds) {
     return std::round(seconds * 1000) / 1000;
 }
 
+// The wallet gathers fractions of a coin that no counter shows; to the cent
+// they read as a player would write them (38677.89, not 38677.890000000014).
+double cents(double coins) {
+    return std::round(coins * 100) / 100;
+}
+
 } // namespace
 
 std::string summaryLine(const RunFigures& run) {
@@ -46,7 +52,7 @@ std::string summaryLine(const RunFigures& run) {
         {"kills", StageManager::CreateInstance()->GetTotalZombieKill()},
         // A run under way is recorded only when it ends; its kills so far.
         {"run_kills", GameLogicManager::CreateInstance()->GetScore()},
-        {"coins", wallet.nCoin},
+        {"coins", cents(wallet.nCoin)},
         {"keys", wallet.nKey},
         {"weapon", HeroWeaponManager::CreateInstance()->GetHeroWeaponData().nNowWeapon},
         {"skill", HeroSkillManager::CreateInstance()->GetHeroSkillData().nNowSkill},

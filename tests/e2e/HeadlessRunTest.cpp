@@ -108,19 +108,21 @@ TEST(HeadlessRunTest, FrameStatsGiveOneRowPerMinuteOfGameTime) {
     for (std::string row; std::getline(text, row);)
         rows.push_back(row);
     ASSERT_EQ(rows.size(), 3u) << readFile(stats);
-    EXPECT_EQ(rows[0], "game_seconds,frames,step_median_us,step_p99_us,step_max_us,rss_kib");
+    EXPECT_EQ(rows[0], "game_seconds,frames,step_median_us,step_p99_us,step_max_us,rss_kib,nodes");
     for (std::size_t i = 1; i < rows.size(); ++i) {
         double seconds = 0, median = 0, p99 = 0, longest = 0;
         unsigned long frames = 0;
         long rss = 0;
-        ASSERT_EQ(std::sscanf(rows[i].c_str(), "%lf,%lu,%lf,%lf,%lf,%ld", &seconds, &frames,
-                              &median, &p99, &longest, &rss),
-                  6)
+        unsigned long nodes = 0;
+        ASSERT_EQ(std::sscanf(rows[i].c_str(), "%lf,%lu,%lf,%lf,%lf,%ld,%lu", &seconds, &frames,
+                              &median, &p99, &longest, &rss, &nodes),
+                  7)
             << rows[i];
         EXPECT_EQ(seconds, 60.0 * static_cast<double>(i)) << rows[i];
         EXPECT_EQ(frames, 3600u) << rows[i];
         EXPECT_TRUE(median > 0 && median <= p99 && p99 <= longest) << rows[i];
         EXPECT_GT(rss, 1024) << rows[i];
+        EXPECT_GT(nodes, 10u) << rows[i] << ": the title has more than that";
     }
     // A file that cannot be written stops the program before it plays.
     std::vector<std::string> nowhere = headless(data.path(), "1");
