@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/Offscreen.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/display/SdlRenderer.h"
 #include "engine/display/Sprite.h"
@@ -87,37 +88,16 @@ void BM_DrawSpritesSoftware(benchmark::State& state) {
 
 void BM_DrawSpritesAccelerated(benchmark::State& state) {
     RefPtr<Scene> scene = busyScene(static_cast<int>(state.range(0)));
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError(SDL_GetError());
+    bench::OffscreenGl gl("bench", kWidth, kHeight);
+    if (!gl.renderer()) {
+        state.SkipWithError(gl.error().c_str());
         return;
     }
-    SDL_Window* window =
-        SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
-    SDL_Renderer* sdl =
-        window
-            ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE)
-            : nullptr;
-    if (!sdl) {
-        state.SkipWithError(SDL_GetError());
-        if (window)
-            SDL_DestroyWindow(window);
-        return;
-    }
-    // Into a target texture, as the window's screenshots are, at the full size
-    // whatever the offscreen window's drawable turns out to be.
-    SDL_Texture* target =
-        SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, kWidth, kHeight);
-    SDL_SetRenderTarget(sdl, target);
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(sdl, &info);
     {
-        SdlRenderer renderer(sdl, false);
+        SdlRenderer renderer(gl.renderer(), false);
         drawFrames(state, renderer, scene.get());
     }
-    state.SetLabel(info.name ? info.name : "?");
-    SDL_DestroyTexture(target);
-    SDL_DestroyRenderer(sdl);
-    SDL_DestroyWindow(window);
+    state.SetLabel(gl.name());
 }
 
 BENCHMARK(BM_DrawSpritesAccelerated)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -126,10 +106,5 @@ BENCHMARK(BM_DrawSpritesSoftware)->Arg(2000)->Unit(benchmark::kMillisecond)->Use
 } // namespace
 
 int main(int argc, char** argv) {
-    // A hidden window needs no display.
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return zx::bench::runBenchmarks(argc, argv);
 }

@@ -25,6 +25,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/Offscreen.h"
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
@@ -442,36 +443,17 @@ void drawFrames(benchmark::State& state, SdlRenderer& renderer) {
 }
 
 void BM_FieldDrawOpenGL(benchmark::State& state) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError(SDL_GetError());
+    bench::OffscreenGl gl("field", kWidth, kHeight);
+    if (!gl.renderer()) {
+        state.SkipWithError(gl.error().c_str());
         return;
     }
-    SDL_Window* window =
-        SDL_CreateWindow("field", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
-    SDL_Renderer* sdl =
-        window
-            ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE)
-            : nullptr;
-    if (!sdl) {
-        state.SkipWithError(SDL_GetError());
-        if (window)
-            SDL_DestroyWindow(window);
-        return;
-    }
-    SDL_Texture* target =
-        SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, kWidth, kHeight);
-    SDL_SetRenderTarget(sdl, target);
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(sdl, &info);
     {
         Field field;
-        SdlRenderer renderer(sdl, false);
+        SdlRenderer renderer(gl.renderer(), false);
         drawFrames(state, renderer);
     }
-    state.SetLabel(info.name ? info.name : "?");
-    SDL_DestroyTexture(target);
-    SDL_DestroyRenderer(sdl);
-    SDL_DestroyWindow(window);
+    state.SetLabel(gl.name());
 }
 
 void BM_FieldDrawSoftware(benchmark::State& state) {
@@ -523,11 +505,5 @@ BENCHMARK(BM_LabelSetStringOutlined)->UseManualTime()->Unit(benchmark::kMicrosec
 } // namespace
 
 int main(int argc, char** argv) {
-    // A hidden window needs no display; no sound is made.
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return zx::bench::runBenchmarks(argc, argv);
 }

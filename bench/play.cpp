@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/Offscreen.h"
 #include "bench/PlayField.h"
 
 namespace {
@@ -99,10 +100,5 @@ BENCHMARK(BM_PlayFrameStepCrowd)
 } // namespace
 
 int main(int argc, char** argv) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return zx::bench::runBenchmarks(argc, argv);
 }

@@ -15,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/Offscreen.h"
 #include "bench/PlayField.h"
 #include "engine/display/SdlRenderer.h"
 #include "engine/display/SurfaceRenderer.h"
@@ -62,41 +63,20 @@ void DrawFrames(benchmark::State& state, PlayField& field, SdlRenderer& renderer
 }
 
 void BM_RenderHeaviestAccelerated(benchmark::State& state) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError(SDL_GetError());
+    bench::OffscreenGl gl("render", kWidth, kHeight);
+    if (!gl.renderer()) {
+        state.SkipWithError(gl.error().c_str());
         return;
     }
-    SDL_Window* window =
-        SDL_CreateWindow("render", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
-    SDL_Renderer* sdl =
-        window
-            ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE)
-            : nullptr;
-    if (!sdl) {
-        state.SkipWithError(SDL_GetError());
-        if (window)
-            SDL_DestroyWindow(window);
-        return;
-    }
-    // Into a target texture of the full size, whatever the offscreen window's
-    // drawable turns out to be.
-    SDL_Texture* target =
-        SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, kWidth, kHeight);
-    SDL_SetRenderTarget(sdl, target);
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(sdl, &info);
     {
         PlayField field(PlayField::Kind::Heaviest);
         field.StartMeasuring();
-        SdlRenderer renderer(sdl, false);
+        SdlRenderer renderer(gl.renderer(), false);
         DrawFrames(state, field, renderer);
     }
     const char* threads = std::getenv("LP_NUM_THREADS");
-    state.SetLabel(std::string(info.name ? info.name : "?") +
+    state.SetLabel(gl.name() +
                    (threads ? std::string(", LP_NUM_THREADS=") + threads : std::string()));
-    SDL_DestroyTexture(target);
-    SDL_DestroyRenderer(sdl);
-    SDL_DestroyWindow(window);
 }
 
 void BM_RenderHeaviestSoftware(benchmark::State& state) {
@@ -123,11 +103,5 @@ BENCHMARK(BM_RenderHeaviestSoftware)
 } // namespace
 
 int main(int argc, char** argv) {
-    // A hidden window needs no display; no sound is made.
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return zx::bench::runBenchmarks(argc, argv);
 }

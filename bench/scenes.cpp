@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/Offscreen.h"
 #include "bench/PlayField.h"
 #include "engine/display/ParticleSystem.h"
 #include "engine/display/Sprite.h"
@@ -98,10 +99,5 @@ BENCHMARK(BM_TexturesAfterSceneChange)->Iterations(1)->Unit(benchmark::kMillisec
 } // namespace
 
 int main(int argc, char** argv) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return zx::bench::runBenchmarks(argc, argv);
 }
