@@ -6,9 +6,6 @@
 #include <string>
 #include <vector>
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "tests/e2e/E2eFixture.h"
@@ -93,13 +90,10 @@ TEST(MisuseTest, ADataFolderThatCannotBeWrittenStopsTheStart) {
         {locked, "cannot be written (Permission denied)"},
         {locked + "/below", "cannot be created (Permission denied)"},
     };
-    // Root writes anywhere: the program runs as nobody then, as a player would.
+    // Root writes anywhere: the program runs without that right, as a player
+    // would.
     ChildSpec base;
-    if (::geteuid() == 0) {
-        const passwd* nobody = ::getpwnam("nobody");
-        ASSERT_NE(nobody, nullptr);
-        base.user = nobody->pw_uid;
-    }
+    base.obeyFilePermissions = true;
     for (const Case& c : cases) {
         ChildSpec spec = base;
         spec.argv = {programPath(), "--headless", "--seconds", "1", "--data-dir", c.folder};

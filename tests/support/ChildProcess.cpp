@@ -12,8 +12,11 @@
 
 #include <fcntl.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <linux/capability.h>
 
 namespace zx::test {
 namespace {
@@ -27,6 +30,24 @@ void redirect(const std::string& path, int fd) {
         ::dup2(to, fd);
         ::close(to);
     }
+}
+
+// Drops the capabilities that let root read, write and search past file
+// permissions, from the bounding set too, so the program run next does not
+// get them back at exec.
+bool dropFileOverride() {
+    for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+        if (::prctl(PR_CAPBSET_DROP, cap, 0, 0, 0) != 0)
+            return false;
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+    if (::syscall(SYS_capget, &header, data) != 0)
+        return false;
+    for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+        for (__u32* set : {&data[CAP_TO_INDEX(cap)].effective, &data[CAP_TO_INDEX(cap)].permitted,
+                           &data[CAP_TO_INDEX(cap)].inheritable})
+            *set &= ~CAP_TO_MASK(cap);
+    return ::syscall(SYS_capset, &header, data) == 0;
 }
 
 } // namespace
@@ -56,7 +77,7 @@ bool ChildProcess::start(const ChildSpec& spec) {
         redirect(spec.stderrPath, STDERR_FILENO);
     if (!spec.workingDirectory.empty() && ::chdir(spec.workingDirectory.c_str()) != 0)
         ::_exit(126);
-    if (spec.user && (::setgid(*spec.user) != 0 || ::setuid(*spec.user) != 0))
+    if (spec.obeyFilePermissions && ::geteuid() == 0 && !dropFileOverride())
         ::_exit(126);
     std::vector<char*> args;
     for (const std::string& a : spec.argv)

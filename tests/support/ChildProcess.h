@@ -20,7 +20,11 @@ struct ChildSpec {
     std::string stdoutPath;
     std::string stderrPath;
     std::string workingDirectory; // "" stays where the test is
-    std::optional<uid_t> user;    // run as this user (a test running as root)
+    // A test running as root: the program loses root's right to pass file
+    // permission checks, so a folder it may not write is refused as it is
+    // for a player's own account. It keeps its user, so it still reaches its
+    // own files wherever the build tree is (a private temporary folder too).
+    bool obeyFilePermissions = false;
 };
 
 // A program a test runs, stopped (SIGTERM, then SIGKILL) and reaped when this
