@@ -55,6 +55,10 @@ void Log::write(LogLevel level, std::string_view line) {
 }
 
 void Log::format(LogLevel level, const char* fmt, ...) {
+    // A line nobody takes (a debug line with no file or sink, said for every
+    // sound a full mixer drops) is not formatted at all.
+    if (level != LogLevel::Error && level < gStderrLevel && !gFile.is_open() && !gSink && !tCapture)
+        return;
     va_list args;
     va_start(args, fmt);
     va_list copy;
