@@ -45,6 +45,12 @@ public:
     unsigned getSerial() const { return serial_; }
 
 protected:
+    // Quads that UprightBlit can draw exactly as SDL's software renderer
+    // would are drawn straight into the renderer's target surface, from the
+    // texture's own pixels: no GPU copy of the page is made for them. Null
+    // (the default) sends everything to SDL.
+    void drawDirectlyInto(SDL_Surface* target) { directTarget_ = target; }
+
     // Drops the GPU copies made for this renderer and, when owned, destroys
     // the SDL_Renderer; nothing is drawn afterwards.
     void destroyRenderer();
@@ -53,8 +59,12 @@ private:
     void applyClip();
     // Sends the queued quads in one call.
     void sendBatch();
-    // Adds the quad's vertices and triangles to the batch.
-    void queueQuad(const Quad& quad, float sx, float sy);
+    // Draws the quad (or a piece of one) directly, else adds its vertices
+    // and triangles to the batch; false when its texture cannot be uploaded.
+    bool drawPiece(Texture2D* texture, const Quad& quad, float sx, float sy, BlendMode blend);
+    void toVertices(const Quad& quad, float sx, float sy, SDL_Vertex out[4]) const;
+    // The pixels SDL may draw now, in target pixels.
+    SDL_Rect directClip() const;
 
     SDL_Renderer* renderer_;
     bool presentOnEnd_;
@@ -69,6 +79,8 @@ private:
     std::vector<int> indices_;
     SDL_Texture* batchTexture_ = nullptr;
     BlendMode batchBlend_ = BlendMode::Normal;
+    SDL_Surface* directTarget_ = nullptr;
+    bool counted_ = false; // the quad being drawn has been counted
 };
 
 } // namespace zx

@@ -69,7 +69,13 @@ std::unique_ptr<SurfaceRenderer> SurfaceRenderer::create(int width, int height) 
 }
 
 SurfaceRenderer::SurfaceRenderer(SDL_Surface* surface, SDL_Renderer* renderer)
-    : SdlRenderer(renderer, false, true), surface_(surface) {}
+    : SdlRenderer(renderer, false, true), surface_(surface) {
+    drawDirectlyInto(surface_);
+}
+
+void SurfaceRenderer::setDirectBlits(bool on) {
+    drawDirectlyInto(on ? surface_ : nullptr);
+}
 
 SurfaceRenderer::~SurfaceRenderer() {
     // The renderer draws into the surface: it goes first.

@@ -93,6 +93,8 @@ public:
     Texture2D* getPage() { return page_ ? page_.get() : this; }
     const Texture2D* getPage() const { return page_ ? page_.get() : this; }
     int getPageX() const { return pageX_; }
+    // The page's pixels for reading (decoded first if need be): RGBA8888.
+    const SDL_Surface* pagePixels() const { return getPage()->pixels(); }
     int getPageY() const { return pageY_; }
 
     // Drawing into the picture, for a texture's only owner (a label redrawing
