@@ -155,6 +155,8 @@ bool RenderTexture::saveToFile(const std::string& fileName) {
         ZX_LOGE("RenderTexture: no file name to save to");
         return false;
     }
+    if (!window_)
+        return surface_->saveToFile(pathForSaving(fileName));
     SDL_Surface* s = newSurface();
     const bool ok = savePicture(s, pathForSaving(fileName));
     SDL_FreeSurface(s);
