@@ -120,6 +120,8 @@ constexpr SDL_Color kTint{200, 90, 255, 255};
 constexpr SDL_Color kFaded{255, 255, 255, 120};
 constexpr SDL_Color kTintedFaded{30, 255, 140, 77};
 constexpr SDL_Rect kNoClip{0, 0, 0, 0};
+constexpr SDL_Rect kPartClip{15, 20, 13, 9};
+constexpr SDL_Rect kClipElsewhere{60, 60, 5, 5};
 
 const Case kCases[] = {
     {"whole pixels", 10, 12, 40, 50, 0, 0, 30, 38, 0, 0, kWhite, SDL_BLENDMODE_BLEND, kNoClip,
@@ -140,36 +142,9 @@ const Case kCases[] = {
     {"added", 10, 12, 40, 50, 0, 0, 30, 38, 0, 0, kWhite, SDL_BLENDMODE_ADD, kNoClip, false},
     {"added, tinted and faded", 10, 12, 40, 50, 0, 0, 30, 38, 0, 0, kTintedFaded, SDL_BLENDMODE_ADD,
      kNoClip, false},
-    {"clipped",
-     10,
-     12,
-     40,
-     50,
-     0,
-     0,
-     30,
-     38,
-     0,
-     0,
-     kWhite,
-     SDL_BLENDMODE_BLEND,
-     {15, 20, 13, 9},
-     false},
-    {"clipped to nothing",
-     10,
-     12,
-     40,
-     50,
-     0,
-     0,
-     30,
-     38,
-     0,
-     0,
-     kWhite,
-     SDL_BLENDMODE_BLEND,
-     {60, 60, 5, 5},
-     false},
+    {"clipped", 10, 12, 40, 50, 0, 0, 30, 38, 0, 0, kWhite, SDL_BLENDMODE_BLEND, kPartClip, false},
+    {"clipped to nothing", 10, 12, 40, 50, 0, 0, 30, 38, 0, 0, kWhite, SDL_BLENDMODE_BLEND,
+     kClipElsewhere, false},
     {"mirrored left to right", 10, 12, 40, 50, 0, 0, 30, 38, 0, 6, kWhite, SDL_BLENDMODE_BLEND,
      kNoClip, false},
     {"mirrored top to bottom", 10, 12, 40, 50, 0, 0, 30, 38, 0, 4, kWhite, SDL_BLENDMODE_BLEND,
