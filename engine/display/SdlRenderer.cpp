@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "engine/base/Log.h"
+#include "engine/display/SoftwareQuad.h"
 #include "engine/display/Texture2D.h"
-#include "engine/display/UprightBlit.h"
 
 namespace zx {
 namespace {
@@ -193,8 +193,8 @@ bool SdlRenderer::drawPiece(Texture2D* texture, const Quad& quad, float sx, floa
         // What SDL has queued is drawn first, to keep the drawing order.
         sendBatch();
         SDL_RenderFlush(renderer_);
-        if (BlitUprightQuad(directTarget_, directClip(), texture->pagePixels(), corners,
-                            sdlBlend(blend))) {
+        if (DrawQuadAsSdl(directTarget_, directClip(), texture->pagePixels(), corners,
+                          sdlBlend(blend))) {
             if (!counted_) {
                 counted_ = true;
                 countQuad(texture, blend);

@@ -45,7 +45,7 @@ public:
     unsigned getSerial() const { return serial_; }
 
 protected:
-    // Quads that UprightBlit can draw exactly as SDL's software renderer
+    // Quads that SoftwareQuad can draw exactly as SDL's software renderer
     // would are drawn straight into the renderer's target surface, from the
     // texture's own pixels: no GPU copy of the page is made for them. Null
     // (the default) sends everything to SDL.

@@ -25,7 +25,7 @@ public:
     // A copy of the picture as an RGBA8888 surface; the caller frees it.
     SDL_Surface* copySurface();
     // Whether quads SDL would rasterise as two triangles are drawn straight
-    // into the surface instead, with the same pixels (see UprightBlit). On
+    // into the surface instead, with the same pixels (see SoftwareQuad). On
     // by default; off sends everything through SDL.
     void setDirectBlits(bool on);
     // PNG or JPEG by the path's extension (".jpg"/".jpeg", anything else PNG).

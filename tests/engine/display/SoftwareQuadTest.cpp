@@ -1,5 +1,6 @@
-#include "engine/display/UprightBlit.h"
+#include "engine/display/SoftwareQuad.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -79,6 +80,8 @@ struct Case {
     SDL_BlendMode blend;
     SDL_Rect clip; // w == 0: no clip
     bool nudge;    // the renderer's 1/1024 pixel nudge of corner 0
+    float angle;   // the box turned by this many degrees about its centre
+    bool gradient; // each corner a colour of its own
 };
 
 // The corners of a case as the renderer hands them to SDL (indices 0 1 2, 0 2 3).
@@ -87,11 +90,19 @@ void Corners(const Case& c, SDL_Vertex out[4]) {
     const float u0 = static_cast<float>(c.u0) / kPageW, u1 = static_cast<float>(c.u1) / kPageW;
     const float v0 = static_cast<float>(c.v0) / kPageH, v1 = static_cast<float>(c.v1) / kPageH;
     const SDL_FPoint texels[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
+    const float turn = c.angle * 3.14159265f / 180, cx = (c.x0 + c.x1) / 2, cy = (c.y0 + c.y1) / 2;
+    const SDL_Color gradient[4] = {
+        {255, 40, 90, 255}, {10, 255, 255, 200}, {120, 120, 0, 30}, {255, 255, 255, 255}};
     for (int i = 0; i < 4; ++i) {
         out[i].position = box[(i + c.turn) % 4];
+        if (c.angle != 0) {
+            const float dx = out[i].position.x - cx, dy = out[i].position.y - cy;
+            out[i].position = {cx + dx * std::cos(turn) - dy * std::sin(turn),
+                               cy + dx * std::sin(turn) + dy * std::cos(turn)};
+        }
         const int t = c.picture < 4 ? (i + c.picture) % 4 : (c.picture - i + 4) % 4;
         out[i].tex_coord = texels[t];
-        out[i].color = c.colour;
+        out[i].color = c.gradient ? gradient[i] : c.colour;
     }
     if (c.nudge)
         out[0].position.x += 1.0f / 1024;
@@ -125,47 +136,68 @@ constexpr SDL_Rect kClipElsewhere{60, 60, 5, 5};
 
 const Case kCases[] = {
     {"whole pixels", 10, 12, 40, 50, 0, 0, 30, 38, 0, 0, kWhite, SDL_BLENDMODE_BLEND, kNoClip,
-     false},
+     false, 0, false},
     {"fractions", 10.3f, 12.7f, 40.6f, 49.2f, 3, 4, 33, 41, 0, 0, kWhite, SDL_BLENDMODE_BLEND,
-     kNoClip, false},
+     kNoClip, false, 0, false},
     {"square: the diagonal through pixel centres", 20, 20, 44, 44, 5, 5, 29, 29, 0, 0, kWhite,
-     SDL_BLENDMODE_BLEND, kNoClip, false},
-    {"stretched", 2, 3, 95, 80, 10, 10, 20, 17, 0, 0, kWhite, SDL_BLENDMODE_BLEND, kNoClip, false},
-    {"shrunk", 30, 30, 41, 36, 0, 0, 61, 47, 0, 0, kWhite, SDL_BLENDMODE_BLEND, kNoClip, false},
-    {"one texel", 5, 5, 25, 15, 7, 8, 8, 9, 0, 0, kWhite, SDL_BLENDMODE_BLEND, kNoClip, false},
-    {"beyond the edges", -12.5f, -7.25f, 50, 100.5f, 0, 0, 61, 47, 0, 0, kWhite,
-     SDL_BLENDMODE_BLEND, kNoClip, false},
-    {"tinted", 10, 12, 40, 50, 0, 0, 30, 38, 0, 0, kTint, SDL_BLENDMODE_BLEND, kNoClip, false},
-    {"faded", 10, 12, 40, 50, 0, 0, 30, 38, 0, 0, kFaded, SDL_BLENDMODE_BLEND, kNoClip, false},
-    {"tinted and faded", 10, 12, 40, 50, 0, 0, 30, 38, 0, 0, kTintedFaded, SDL_BLENDMODE_BLEND,
-     kNoClip, false},
-    {"added", 10, 12, 40, 50, 0, 0, 30, 38, 0, 0, kWhite, SDL_BLENDMODE_ADD, kNoClip, false},
-    {"added, tinted and faded", 10, 12, 40, 50, 0, 0, 30, 38, 0, 0, kTintedFaded, SDL_BLENDMODE_ADD,
-     kNoClip, false},
-    {"clipped", 10, 12, 40, 50, 0, 0, 30, 38, 0, 0, kWhite, SDL_BLENDMODE_BLEND, kPartClip, false},
-    {"clipped to nothing", 10, 12, 40, 50, 0, 0, 30, 38, 0, 0, kWhite, SDL_BLENDMODE_BLEND,
-     kClipElsewhere, false},
-    {"mirrored left to right", 10, 12, 40, 50, 0, 0, 30, 38, 0, 6, kWhite, SDL_BLENDMODE_BLEND,
-     kNoClip, false},
-    {"mirrored top to bottom", 10, 12, 40, 50, 0, 0, 30, 38, 0, 4, kWhite, SDL_BLENDMODE_BLEND,
-     kNoClip, false},
-    {"half a turn", 10, 12, 40, 50, 0, 0, 30, 38, 2, 0, kWhite, SDL_BLENDMODE_BLEND, kNoClip,
+     SDL_BLENDMODE_BLEND, kNoClip, false, 0, false},
+    {"stretched", 2, 3, 95, 80, 10, 10, 20, 17, 0, 0, kWhite, SDL_BLENDMODE_BLEND, kNoClip, false,
+     0, false},
+    {"shrunk", 30, 30, 41, 36, 0, 0, 61, 47, 0, 0, kWhite, SDL_BLENDMODE_BLEND, kNoClip, false, 0,
      false},
+    {"one texel", 5, 5, 25, 15, 7, 8, 8, 9, 0, 0, kWhite, SDL_BLENDMODE_BLEND, kNoClip, false, 0,
+     false},
+    {"beyond the edges", -12.5f, -7.25f, 50, 100.5f, 0, 0, 61, 47, 0, 0, kWhite,
+     SDL_BLENDMODE_BLEND, kNoClip, false, 0, false},
+    {"tinted", 10, 12, 40, 50, 0, 0, 30, 38, 0, 0, kTint, SDL_BLENDMODE_BLEND, kNoClip, false, 0,
+     false},
+    {"faded", 10, 12, 40, 50, 0, 0, 30, 38, 0, 0, kFaded, SDL_BLENDMODE_BLEND, kNoClip, false, 0,
+     false},
+    {"tinted and faded", 10, 12, 40, 50, 0, 0, 30, 38, 0, 0, kTintedFaded, SDL_BLENDMODE_BLEND,
+     kNoClip, false, 0, false},
+    {"added", 10, 12, 40, 50, 0, 0, 30, 38, 0, 0, kWhite, SDL_BLENDMODE_ADD, kNoClip, false, 0,
+     false},
+    {"added, tinted and faded", 10, 12, 40, 50, 0, 0, 30, 38, 0, 0, kTintedFaded, SDL_BLENDMODE_ADD,
+     kNoClip, false, 0, false},
+    {"clipped", 10, 12, 40, 50, 0, 0, 30, 38, 0, 0, kWhite, SDL_BLENDMODE_BLEND, kPartClip, false,
+     0, false},
+    {"clipped to nothing", 10, 12, 40, 50, 0, 0, 30, 38, 0, 0, kWhite, SDL_BLENDMODE_BLEND,
+     kClipElsewhere, false, 0, false},
+    {"mirrored left to right", 10, 12, 40, 50, 0, 0, 30, 38, 0, 6, kWhite, SDL_BLENDMODE_BLEND,
+     kNoClip, false, 0, false},
+    {"mirrored top to bottom", 10, 12, 40, 50, 0, 0, 30, 38, 0, 4, kWhite, SDL_BLENDMODE_BLEND,
+     kNoClip, false, 0, false},
+    {"half a turn", 10, 12, 40, 50, 0, 0, 30, 38, 2, 0, kWhite, SDL_BLENDMODE_BLEND, kNoClip, false,
+     0, false},
     {"quarter turn, nudged as the renderer does", 10.5f, 12, 49, 43.5f, 2, 1, 40, 32, 1, 0, kWhite,
-     SDL_BLENDMODE_BLEND, kNoClip, true},
+     SDL_BLENDMODE_BLEND, kNoClip, true, 0, false},
     {"three quarter turn, nudged", 10, 12.25f, 49, 43, 2, 1, 40, 32, 3, 0, kTintedFaded,
-     SDL_BLENDMODE_BLEND, kNoClip, true},
+     SDL_BLENDMODE_BLEND, kNoClip, true, 0, false},
     {"turned picture in an upright box", 10, 12, 40, 50, 0, 0, 30, 38, 0, 1, kWhite,
-     SDL_BLENDMODE_BLEND, kNoClip, false},
+     SDL_BLENDMODE_BLEND, kNoClip, false, 0, false},
     {"turned and mirrored picture", 10, 12, 40, 50, 0, 0, 30, 38, 0, 5, kFaded, SDL_BLENDMODE_ADD,
-     kNoClip, false},
+     kNoClip, false, 0, false},
     {"less than a pixel high", 10, 12.2f, 40, 12.9f, 0, 0, 30, 38, 0, 0, kWhite,
-     SDL_BLENDMODE_BLEND, kNoClip, false},
+     SDL_BLENDMODE_BLEND, kNoClip, false, 0, false},
+    {"slanted", 20.5f, 15, 60, 50.5f, 3, 2, 40, 30, 0, 0, kWhite, SDL_BLENDMODE_BLEND, kNoClip,
+     false, 30, false},
+    {"at 45 degrees: edges through pixel centres", 20, 20, 50, 50, 0, 0, 30, 30, 0, 0, kWhite,
+     SDL_BLENDMODE_BLEND, kNoClip, false, 45, false},
+    {"slanted, mirrored and clipped", 10, 10, 70, 60, 0, 0, 61, 47, 0, 6, kTintedFaded,
+     SDL_BLENDMODE_BLEND, kPartClip, false, 200, false},
+    {"slanted and added", 10, 10, 70, 60, 5, 5, 50, 40, 0, 0, kTint, SDL_BLENDMODE_ADD, kNoClip,
+     false, -75, false},
+    {"corners of their own colours", 10, 12, 40, 50, 0, 0, 30, 38, 0, 0, kWhite,
+     SDL_BLENDMODE_BLEND, kNoClip, false, 0, true},
+    {"slanted, corners of their own colours, added", 10, 12, 60, 50, 0, 0, 30, 38, 0, 3, kWhite,
+     SDL_BLENDMODE_ADD, kNoClip, false, 15, true},
+    {"a sliver", 5, 40, 90, 41.5f, 0, 0, 61, 47, 0, 0, kWhite, SDL_BLENDMODE_BLEND, kNoClip, false,
+     3, false},
 };
 
-class UprightBlitMatchesSdl : public ::testing::TestWithParam<Case> {};
+class SoftwareQuadMatchesSdl : public ::testing::TestWithParam<Case> {};
 
-TEST_P(UprightBlitMatchesSdl, PixelForPixel) {
+TEST_P(SoftwareQuadMatchesSdl, PixelForPixel) {
     const Case& c = GetParam();
     SDL_Surface* page = MakePage();
     SDL_Surface* ours = MakeTarget();
@@ -174,7 +206,7 @@ TEST_P(UprightBlitMatchesSdl, PixelForPixel) {
     SDL_Vertex v[4];
     Corners(c, v);
     const SDL_Rect clip = c.clip.w != 0 ? c.clip : SDL_Rect{0, 0, kTargetW, kTargetH};
-    EXPECT_TRUE(BlitUprightQuad(ours, clip, page, v, c.blend));
+    EXPECT_TRUE(DrawQuadAsSdl(ours, clip, page, v, c.blend));
     std::string where;
     EXPECT_TRUE(SamePixels(ours, sdls, where)) << where;
     SDL_FreeSurface(page);
@@ -182,7 +214,7 @@ TEST_P(UprightBlitMatchesSdl, PixelForPixel) {
     SDL_FreeSurface(sdls);
 }
 
-INSTANTIATE_TEST_SUITE_P(Quads, UprightBlitMatchesSdl, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Quads, SoftwareQuadMatchesSdl, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& param) {
                              std::string name;
                              for (const char* p = param.param.name; *p; ++p)
@@ -192,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(Quads, UprightBlitMatchesSdl, ::testing::ValuesIn(kCase
                          });
 
 // Quads whose pixels it cannot promise are left to SDL, untouched.
-TEST(UprightBlit, LeavesOtherQuadsToSdl) {
+TEST(SoftwareQuad, LeavesOtherQuadsToSdl) {
     SDL_Surface* page = MakePage();
     SDL_Surface* target = MakeTarget();
     SDL_Surface* before = MakeTarget();
@@ -200,26 +232,25 @@ TEST(UprightBlit, LeavesOtherQuadsToSdl) {
     Case c = kCases[0];
     SDL_Vertex v[4];
 
-    Corners(c, v);
-    v[2].color = {255, 0, 0, 255};
-    EXPECT_FALSE(BlitUprightQuad(target, all, page, v, SDL_BLENDMODE_BLEND)) << "corner colours";
-
-    Corners(c, v);
-    v[2].position.x += 3; // a slanted side
-    EXPECT_FALSE(BlitUprightQuad(target, all, page, v, SDL_BLENDMODE_BLEND)) << "not upright";
-
-    Corners(c, v);
-    v[1].tex_coord.y = v[2].tex_coord.y; // a sheared picture
-    EXPECT_FALSE(BlitUprightQuad(target, all, page, v, SDL_BLENDMODE_BLEND)) << "sheared";
-
     // Split along its top-left to bottom-right diagonal, placed exactly:
     // SDL copies that one as a rectangle.
     c.turn = 1;
     Corners(c, v);
-    EXPECT_FALSE(BlitUprightQuad(target, all, page, v, SDL_BLENDMODE_BLEND)) << "SDL's copy";
+    EXPECT_FALSE(DrawQuadAsSdl(target, all, page, v, SDL_BLENDMODE_BLEND)) << "SDL's copy";
+    c.turn = 3;
+    Corners(c, v);
+    EXPECT_FALSE(DrawQuadAsSdl(target, all, page, v, SDL_BLENDMODE_BLEND)) << "SDL's copy";
 
     Corners(kCases[0], v);
-    EXPECT_FALSE(BlitUprightQuad(target, all, page, v, SDL_BLENDMODE_MOD)) << "blend mode";
+    EXPECT_FALSE(DrawQuadAsSdl(target, all, page, v, SDL_BLENDMODE_MOD)) << "blend mode";
+
+    Corners(kCases[0], v);
+    v[2].position = {9000, 9000}; // where SDL's edge arithmetic overflows
+    EXPECT_FALSE(DrawQuadAsSdl(target, all, page, v, SDL_BLENDMODE_BLEND)) << "far away";
+
+    Corners(kCases[0], v);
+    v[1].tex_coord.x = 1.5f; // beyond the page
+    EXPECT_FALSE(DrawQuadAsSdl(target, all, page, v, SDL_BLENDMODE_BLEND)) << "off the page";
 
     std::string where;
     EXPECT_TRUE(SamePixels(target, before, where)) << where;

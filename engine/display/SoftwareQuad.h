@@ -25,7 +25,7 @@ namespace zx {
 // SDL would (another shape, vertex colours that differ, coordinates where
 // SDL's own arithmetic overflows, another blend or format): draw that one
 // through SDL.
-bool BlitUprightQuad(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surface* page,
-                     const SDL_Vertex corners[4], SDL_BlendMode blend);
+bool DrawQuadAsSdl(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surface* page,
+                   const SDL_Vertex corners[4], SDL_BlendMode blend);
 
 } // namespace zx
