@@ -44,9 +44,14 @@ void ActionManager::removeSlot(Entry& entry, std::size_t index) {
         return;
     if (action->getTarget())
         action->stop();
+    ++garbage_;
     needsSweep_ = true;
-    if (!inUpdate_)
-        sweep();
+    // Between updates a target left without actions is gone at once, as if
+    // swept: its next action puts it at the end of the order again.
+    if (!inUpdate_ && std::none_of(entry.actions.begin(), entry.actions.end(),
+                                   [](const Slot& s) { return bool(s.action); }))
+        retire(entry);
+    sweepWhenWorthIt();
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -89,8 +94,7 @@ void ActionManager::dropTarget(Node* target, bool runStopHooks) {
     if (!entry)
         return;
     // Forget the target first: a stop() below may run game code that asks.
-    byTarget_.erase(target);
-    entry->dead = true;
+    retire(*entry);
     std::vector<Slot> actions;
     actions.swap(entry->actions);
     for (Slot& slot : actions) {
@@ -102,8 +106,25 @@ void ActionManager::dropTarget(Node* target, bool runStopHooks) {
             slot.action->Action::stop(); // only forgets the target
     }
     entry->target = nullptr;
+    sweepWhenWorthIt();
+}
+
+void ActionManager::retire(Entry& entry) {
+    if (entry.dead)
+        return;
+    byTarget_.erase(entry.target);
+    entry.dead = true;
+    ++garbage_;
     needsSweep_ = true;
-    if (!inUpdate_)
+}
+
+void ActionManager::sweepWhenWorthIt() {
+    // A kill stops a node's actions from game code between updates, a skill
+    // storm a hundred of them in one frame: compacting every list each time
+    // would walk every target per removal. Dead targets and empty slots are
+    // skipped by the update and compacted at its end, or here once they
+    // outnumber the live targets (so the lists stay bounded while paused).
+    if (!inUpdate_ && garbage_ > entries_.size() / 2 + 16)
         sweep();
 }
 
@@ -182,6 +203,7 @@ void ActionManager::update(float dt) {
 
 void ActionManager::sweep() {
     needsSweep_ = false;
+    garbage_ = 0;
     for (auto& entry : entries_)
         std::erase_if(entry->actions, [](const Slot& s) { return !s.action; });
     std::erase_if(entries_, [this](const std::unique_ptr<Entry>& entry) {

@@ -58,12 +58,18 @@ private:
     Entry* findEntry(const Node* target) const;
     void dropTarget(Node* target, bool runStopHooks);
     void removeSlot(Entry& entry, std::size_t index);
+    // The target is forgotten: findEntry no longer gives it, the update skips
+    // it and the next sweep drops it.
+    void retire(Entry& entry);
+    void sweepWhenWorthIt();
     void sweep();
 
     std::vector<std::unique_ptr<Entry>> entries_;
     std::unordered_map<const Node*, Entry*> byTarget_;
     bool inUpdate_ = false;
     bool needsSweep_ = false;
+    // Dead targets and emptied slots since the last sweep.
+    std::size_t garbage_ = 0;
 };
 
 } // namespace zx

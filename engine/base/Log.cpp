@@ -12,6 +12,7 @@ LogLevel gStderrLevel = LogLevel::Info;
 std::ofstream gFile;
 Log::Sink gSink;
 unsigned long long gErrors = 0;
+thread_local LogCapture* tCapture = nullptr;
 
 const char* levelName(LogLevel level) {
     switch (level) {
@@ -29,7 +30,19 @@ const char* levelName(LogLevel level) {
 
 } // namespace
 
+LogCapture::LogCapture() {
+    tCapture = this;
+}
+
+LogCapture::~LogCapture() {
+    tCapture = nullptr;
+}
+
 void Log::write(LogLevel level, std::string_view line) {
+    if (tCapture) {
+        tCapture->lines_.emplace_back(level, line);
+        return;
+    }
     if (level == LogLevel::Error)
         ++gErrors;
     if (level >= gStderrLevel)

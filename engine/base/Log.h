@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace zx {
 
@@ -27,6 +29,25 @@ public:
     // Error lines written since the process started (the desktop program's
     // summary reports them).
     static unsigned long long errorCount();
+};
+
+// While one is alive, the lines its thread logs are kept in it instead of
+// written: the log's file, sink and count belong to the main thread, so a
+// worker thread captures what it says and the main thread writes it later
+// (replay). Captures do not nest.
+class LogCapture final {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    // The lines taken so far, in order; the capture is left empty.
+    std::vector<std::pair<LogLevel, std::string>> take() { return std::exchange(lines_, {}); }
+
+private:
+    friend class Log;
+    std::vector<std::pair<LogLevel, std::string>> lines_;
 };
 
 #define ZX_LOGD(...) ::zx::Log::format(::zx::LogLevel::Debug, __VA_ARGS__)

@@ -439,9 +439,87 @@ bool UserDefault::setAside(const std::string& path, const char* what) {
     return true;
 }
 
+UserDefault::~UserDefault() {
+    waitForWrite();
+    if (writer_.joinable()) {
+        {
+            const std::lock_guard lock(mutex_);
+            stopWriter_ = true;
+        }
+        wake_.notify_all();
+        writer_.join();
+    }
+}
+
 bool UserDefault::flush() {
+    waitForWrite();
     if (!dirty_)
         return true;
+    if (!writeStore(serialise(entries_)))
+        return false;
+    dirty_ = false;
+    return true;
+}
+
+void UserDefault::flushInBackground() {
+    waitForWrite();
+    if (!dirty_)
+        return;
+    std::string content = serialise(entries_);
+    dirty_ = false;
+    if (!writer_.joinable())
+        writer_ = std::thread([this] { writerLoop(); });
+    {
+        const std::lock_guard lock(mutex_);
+        pending_ = std::move(content);
+        hasPending_ = true;
+    }
+    wake_.notify_all();
+}
+
+bool UserDefault::waitForWrite() {
+    if (!writer_.joinable())
+        return true;
+    std::vector<std::pair<LogLevel, std::string>> said;
+    bool ok = true;
+    {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return !hasPending_ && !writing_; });
+        said.swap(writerSaid_);
+        ok = std::exchange(lastWriteOk_, true);
+    }
+    for (const auto& [level, line] : said)
+        Log::write(level, line);
+    // What could not be written is written by the next flush.
+    if (!ok)
+        dirty_ = true;
+    return ok;
+}
+
+void UserDefault::writerLoop() {
+    LogCapture capture;
+    std::unique_lock lock(mutex_);
+    while (true) {
+        wake_.wait(lock, [this] { return hasPending_ || stopWriter_; });
+        if (!hasPending_)
+            return;
+        const std::string content = std::move(pending_);
+        pending_.clear();
+        hasPending_ = false;
+        writing_ = true;
+        lock.unlock();
+        const bool ok = writeStore(content);
+        std::vector<std::pair<LogLevel, std::string>> said = capture.take();
+        lock.lock();
+        writing_ = false;
+        lastWriteOk_ = ok;
+        for (auto& line : said)
+            writerSaid_.push_back(std::move(line));
+        wake_.notify_all();
+    }
+}
+
+bool UserDefault::writeStore(const std::string& content) {
     if (!FileUtils::createDirectory(folder_)) {
         ZX_LOGE("UserDefault: cannot create the folder \"%s\"; changes kept in memory",
                 folder_.c_str());
@@ -450,7 +528,6 @@ bool UserDefault::flush() {
     FileOps& ops = FileOps::current();
     const std::string tmp = path_ + ".tmp";
     const std::string bak = path_ + ".bak";
-    const std::string content = serialise(entries_);
 
     const int fd = ops.open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
@@ -507,7 +584,6 @@ bool UserDefault::flush() {
         ZX_LOGW("UserDefault: cannot flush the folder \"%s\": %s", folder_.c_str(),
                 std::strerror(errno));
     mainIsGood_ = true;
-    dirty_ = false;
     return true;
 }
 

@@ -1,8 +1,14 @@
 #pragma once
 
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
+
+#include "engine/base/Log.h"
 
 namespace zx {
 
@@ -27,6 +33,15 @@ namespace zx {
 // did not need is read then too, and set aside when it is damaged.
 //
 // The writes go through FileOps, so tests can fail any call of a flush.
+//
+// Writing behind. flushInBackground() takes the entries as they are and hands
+// the same durable write to the store's writer thread, so that a frame does
+// not wait for the disk. Writes land in the order they were asked for: every
+// flush, the next background flush, waitForWrite() and the store's end first
+// wait for the write in flight. Until then the previous file (or the backup)
+// is whole on disk, exactly as during a flush. A background write that fails
+// is logged by the call that waits for it, and its changes are written again
+// by the next flush.
 //
 // File format, version 1 (UTF-8 text, '\n' line ends, no other line breaks):
 //
@@ -60,6 +75,8 @@ public:
 
     // Opens (reads) the store file in folder; nothing is written.
     explicit UserDefault(const std::string& folder);
+    // Waits for a write in flight.
+    ~UserDefault();
     UserDefault(const UserDefault&) = delete;
     UserDefault& operator=(const UserDefault&) = delete;
 
@@ -84,6 +101,11 @@ public:
     // or the write succeeded; false (and a log line) when it failed, in which
     // case the changes stay in memory and the next flush tries again.
     bool flush();
+    // The same write on the writer thread (see above); returns at once.
+    void flushInBackground();
+    // Waits for the background write in flight, if any; false when it failed
+    // (its changes then count as unwritten again).
+    bool waitForWrite();
 
     Source loadedFrom() const { return source_; }
     const std::string& getFilePath() const { return path_; }
@@ -99,6 +121,10 @@ private:
     // exists and cannot be moved.
     static bool setAside(const std::string& path, const char* what);
     void change(const std::string& key, std::string value);
+    // The durable write of a serialised store; true when it is on disk. Run
+    // by flush() or by the writer thread, never by both at once.
+    bool writeStore(const std::string& content);
+    void writerLoop();
 
     std::string folder_;
     std::string path_;
@@ -116,6 +142,18 @@ private:
     // The backup was read, by the open or before the first rotation over it.
     bool backupChecked_ = false;
     bool dirty_ = false;
+
+    // The writer thread, started by the first background flush; the rest is
+    // shared with it under mutex_.
+    std::thread writer_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::string pending_;
+    bool hasPending_ = false;
+    bool writing_ = false;
+    bool stopWriter_ = false;
+    bool lastWriteOk_ = true;
+    std::vector<std::pair<LogLevel, std::string>> writerSaid_;
 };
 
 } // namespace zx

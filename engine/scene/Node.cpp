@@ -33,7 +33,8 @@ Node::~Node() {
     actions().forgetTarget(this);
     scheduler().unscheduleAllForTarget(this);
     for (auto& child : children_)
-        child->parent_ = nullptr;
+        if (child)
+            child->parent_ = nullptr;
 }
 
 // --- tree ----------------------------------------------------------------------
@@ -61,6 +62,7 @@ void Node::addChild(Node* child, int zOrder, int tag) {
 void Node::insertChild(Node* child, int zOrder) {
     child->zOrder_ = zOrder;
     child->orderOfArrival_ = gNextArrival++;
+    child->indexInParent_ = children_.size();
     children_.emplace_back(child);
     countChildTag(child->tag_, +1);
     childrenDirty_ = true;
@@ -90,14 +92,15 @@ void Node::setTag(int tag) {
 void Node::removeChild(Node* child, bool cleanup) {
     if (!child || child->parent_ != this)
         return;
-    auto it = std::find_if(children_.begin(), children_.end(),
-                           [child](const RefPtr<Node>& c) { return c.get() == child; });
-    if (it != children_.end())
-        detachChild(static_cast<std::size_t>(it - children_.begin()), cleanup);
+    detachChild(child, cleanup);
 }
 
-void Node::detachChild(std::size_t index, bool cleanup) {
-    Node* child = children_[index].get();
+std::size_t Node::indexOfChild(const Node* child) const {
+    const std::size_t at = child->indexInParent_;
+    return at < children_.size() && children_[at].get() == child ? at : children_.size();
+}
+
+void Node::detachChild(Node* child, bool cleanup) {
     // Keep the child alive until the end of the frame: the code that removed
     // it, or a pass that is walking the tree, may still look at it.
     child->retain();
@@ -107,14 +110,28 @@ void Node::detachChild(std::size_t index, bool cleanup) {
     if (cleanup)
         child->cleanup();
     child->parent_ = nullptr;
-    // onExit may have changed the list; find the child again.
-    auto it = std::find_if(children_.begin(), children_.end(),
-                           [child](const RefPtr<Node>& c) { return c.get() == child; });
-    if (it != children_.end()) {
-        children_.erase(it);
+    // onExit may have changed the list; the child's index says where it is
+    // now.
+    const std::size_t at = indexOfChild(child);
+    if (at != children_.size()) {
+        children_[at] = nullptr;
+        ++holes_;
         countChildTag(child->tag_, -1);
     }
     child->release();
+}
+
+void Node::compactChildren() const {
+    if (holes_ == 0)
+        return;
+    std::erase_if(children_, [](const RefPtr<Node>& c) { return !c; });
+    holes_ = 0;
+    renumberChildren();
+}
+
+void Node::renumberChildren() const {
+    for (std::size_t i = 0; i < children_.size(); ++i)
+        children_[i]->indexInParent_ = i;
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
@@ -123,8 +140,11 @@ void Node::removeChildByTag(int tag, bool cleanup) {
 }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
-    while (!children_.empty())
-        detachChild(children_.size() - 1, cleanup);
+    // From the last child to the first.
+    while (getChildrenCount() > 0) {
+        compactChildren();
+        detachChild(children_.back().get(), cleanup);
+    }
 }
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
@@ -165,13 +185,17 @@ const std::vector<RefPtr<Node>>& Node::getChildren() const {
 }
 
 void Node::sortChildrenIfNeeded() const {
+    compactChildren();
     if (!childrenDirty_)
         return;
+    // (z, arrival) is unique to each child: the order is the same whatever
+    // order the list was in.
     std::sort(children_.begin(), children_.end(), [](const RefPtr<Node>& a, const RefPtr<Node>& b) {
         if (a->zOrder_ != b->zOrder_)
             return a->zOrder_ < b->zOrder_;
         return a->orderOfArrival_ < b->orderOfArrival_;
     });
+    renumberChildren();
     childrenDirty_ = false;
 }
 
@@ -323,6 +347,7 @@ void Node::onExit() {
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllSelectors();
+    compactChildren();
     const std::vector<RefPtr<Node>> children = children_;
     for (const auto& child : children)
         child->cleanup();
@@ -426,19 +451,19 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     std::size_t i = 0;
     auto visitChild = [&] {
         Node* child = children_[i].get();
+        if (!child) { // removed during the walk
+            ++i;
+            return;
+        }
         child->visit(renderer, toWorld);
         if (i < children_.size() && children_[i].get() == child) {
             ++i;
             return;
         }
-        auto it = std::find_if(children_.begin(), children_.end(),
-                               [child](const RefPtr<Node>& c) { return c.get() == child; });
-        if (it != children_.end())
-            i = static_cast<std::size_t>(it - children_.begin()) + 1;
-        else
-            i = std::min(i, children_.size());
+        const std::size_t at = indexOfChild(child);
+        i = at != children_.size() ? at + 1 : std::min(i, children_.size());
     };
-    while (i < children_.size() && children_[i]->zOrder_ < 0)
+    while (i < children_.size() && (!children_[i] || children_[i]->zOrder_ < 0))
         visitChild();
     draw(renderer, toWorld);
     while (i < children_.size())

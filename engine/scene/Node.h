@@ -54,7 +54,7 @@ public:
     virtual void reorderChild(Node* child, int zOrder);
     // Children in drawing order.
     const std::vector<RefPtr<Node>>& getChildren() const;
-    std::size_t getChildrenCount() const { return children_.size(); }
+    std::size_t getChildrenCount() const { return children_.size() - holes_; }
     Node* getParent() const { return parent_; }
 
     // --- properties ------------------------------------------------------------
@@ -218,14 +218,27 @@ private:
     void unscheduleKey(const CallbackKey& key);
     bool isScheduledKey(const CallbackKey& key) const;
     void insertChild(Node* child, int zOrder);
-    void detachChild(std::size_t index, bool cleanup);
+    void detachChild(Node* child, bool cleanup);
+    // Where the child sits in children_, or children_.size() when it is not
+    // there (any more).
+    std::size_t indexOfChild(const Node* child) const;
+    // Closes the holes that removals left, keeping the order.
+    void compactChildren() const;
+    void renumberChildren() const;
     // How many children carry each tag, so that asking for a tag no child
     // has (the play layer's hundreds of children, asked again and again for
     // a rain or a glow that is gone) returns without walking them all.
     void countChildTag(int tag, int change);
 
     Node* parent_ = nullptr;
+    // A removal empties the child's slot (found through its index, kept
+    // current by every insertion, sort and compaction) instead of closing
+    // the gap at once: a skill storm takes hundreds of nodes off a layer of
+    // a thousand in one frame. The holes are closed, in order, before
+    // anything outside looks at the list.
     mutable std::vector<RefPtr<Node>> children_;
+    mutable std::size_t holes_ = 0;
+    mutable std::size_t indexInParent_ = 0;
     mutable bool childrenDirty_ = false;
     std::vector<std::pair<int, int>> childTags_; // (tag, children with it)
     unsigned long long orderOfArrival_ = 0;

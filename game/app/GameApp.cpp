@@ -83,8 +83,8 @@ void GameApp::InitMangerAll() {
     RecordTable::InitAll();
 }
 
-void GameApp::SaveDataAll() {
-    RecordTable::SaveAll();
+void GameApp::SaveDataAll(bool writeBehind) {
+    RecordTable::SaveAll(writeBehind);
 }
 
 std::vector<std::pair<std::string, std::string>> GameApp::UsageEvents(int dayCount, int gameCount,

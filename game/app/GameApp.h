@@ -36,7 +36,9 @@ public:
     static void InitMangerAll();
     // Every record's SaveData, in the order of the record table, as one write
     // of the store (RecordTable::SaveAll): all of them reach the disk or none.
-    static void SaveDataAll();
+    // Written behind, the write goes to the store's writer thread and the
+    // call returns at once (see UserDefault::flushInBackground).
+    static void SaveDataAll(bool writeBehind = false);
     // The usage analytics: day, play and social counters with their buckets.
     static void GameLog();
     // The six events GameLog sends for these counters, in order: each

@@ -561,7 +561,10 @@ void Game::SaveRecords() {
 void Game::SaveRecordsNow(float) {
     savePending_ = false;
     lastSave_ = Clock::now();
-    GameApp::SaveDataAll();
+    // Written behind: the disk's part (writes, syncs, renames) would cost the
+    // frame half a millisecond. The next save, and the app's going to the
+    // background or away, wait for it.
+    GameApp::SaveDataAll(true);
 }
 
 } // namespace zx::game

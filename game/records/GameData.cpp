@@ -172,7 +172,7 @@ GameData::Batch::~Batch() {
         Undo();
 }
 
-bool GameData::Batch::Commit() {
+bool GameData::Batch::Commit(bool writeBehind) {
     GameData* data = CreateInstance();
     if (state_ == State::Joined)
         return !data->batch_->refused_;
@@ -184,7 +184,13 @@ bool GameData::Batch::Commit() {
         return false;
     }
     data->batch_ = nullptr;
-    state_ = UserDefault::getInstance()->flush() ? State::Flushed : State::FlushFailed;
+    UserDefault* store = UserDefault::getInstance();
+    if (writeBehind) {
+        store->flushInBackground();
+        state_ = State::Flushed;
+    } else {
+        state_ = store->flush() ? State::Flushed : State::FlushFailed;
+    }
     return state_ == State::Flushed;
 }
 

@@ -61,8 +61,11 @@ public:
         // One flush for every write. False, with a log line, when a write of
         // the batch was refused (every entry it wrote is then put back and
         // nothing is flushed) or when the flush failed (the entries then wait
-        // in memory, whole, for the next flush).
-        bool Commit();
+        // in memory, whole, for the next flush). Written behind, the flush is
+        // handed to the store's writer thread (UserDefault::flushInBackground)
+        // and true means the entries were taken for writing; a write that
+        // fails there is logged and written again by the next flush.
+        bool Commit(bool writeBehind = false);
         // Puts back every entry the batch wrote, as it was before.
         void Undo();
 

@@ -97,11 +97,11 @@ void RecordTable::InitAll() {
         e.init();
 }
 
-bool RecordTable::SaveAll() {
+bool RecordTable::SaveAll(bool writeBehind) {
     GameData::Batch batch;
     for (const Entry& e : kRows)
         e.record().SaveData();
-    return batch.Commit();
+    return batch.Commit(writeBehind);
 }
 
 } // namespace zx::game

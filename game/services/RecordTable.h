@@ -42,7 +42,8 @@ public:
     // split between the wallet and what was bought), and it costs one flush.
     // False (logged) when it could not be written; nothing of it is then on
     // disk, and what could be written waits in memory for the next flush.
-    static bool SaveAll();
+    // Written behind, see GameData::Batch::Commit.
+    static bool SaveAll(bool writeBehind = false);
 
     RecordTable() = delete;
 };

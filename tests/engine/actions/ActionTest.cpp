@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -300,6 +301,68 @@ TEST_F(ActionTest, AnActionAlreadyRunningIsNotRunASecondTime) {
     m->runAction(move); // finished: free to run again
     run(30);
     EXPECT_NEAR(m->getPositionX(), 30, 1e-3);
+}
+
+// Targets run in the order they got their first action; a target left with
+// no action between frames (its actions stopped one by one or all at once)
+// starts at the end of that order with its next action, while one that keeps
+// an action keeps its place. Checked over many targets, so that the
+// bookkeeping of the removals has to hold up across many of them.
+TEST_F(ActionTest, ATargetLeftWithoutActionsBetweenFramesRunsLastWithItsNextOne) {
+    constexpr int kTargets = 120;
+    std::vector<Node*> nodes;
+    std::vector<int> order; // the model: targets with actions, in run order
+    std::vector<int> fired;
+    auto tick = [&](int who) {
+        // A marker that fires in the next update, and a long move that keeps
+        // the target busy.
+        Node* n = nodes[static_cast<std::size_t>(who)];
+        n->runAction(CallFunc::create([&fired, who] { fired.push_back(who); }));
+    };
+    for (int i = 0; i < kTargets; ++i) {
+        nodes.push_back(addNode());
+        Action* hold = MoveBy::create(100.0f, {1, 0});
+        hold->setTag(5);
+        nodes.back()->runAction(hold);
+        order.push_back(i);
+    }
+    unsigned seed = 7;
+    auto next = [&seed](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    for (int round = 0; round < 30; ++round) {
+        for (int k = 0; k < 25; ++k) {
+            const int who = static_cast<int>(next(kTargets));
+            Node* n = nodes[static_cast<std::size_t>(who)];
+            switch (next(3)) {
+            case 0:
+                n->stopAllActions();
+                break;
+            case 1:
+                n->stopActionByTag(5);
+                break;
+            default:
+                break;
+            }
+            if (n->numberOfRunningActions() == 0)
+                std::erase(order, who);
+            // Busy again: a new hold, then the marker.
+            if (n->getActionByTag(5) == nullptr) {
+                if (std::find(order.begin(), order.end(), who) == order.end())
+                    order.push_back(who);
+                Action* hold = MoveBy::create(100.0f, {1, 0});
+                hold->setTag(5);
+                n->runAction(hold);
+            }
+        }
+        fired.clear();
+        for (int who : order)
+            tick(who);
+        run(1);
+        ASSERT_EQ(fired, order) << "round " << round;
+        run(1); // the markers are done and swept
+    }
 }
 
 TEST_F(ActionTest, StopByTagAndStopAll) {

@@ -1,5 +1,6 @@
 #include "engine/scene/Node.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,97 @@ TEST_F(NodeTest, ATagIsFoundByWhatTheChildCarriesNowWhereverItGoes) {
     parent->addChild(b);
     EXPECT_EQ(parent->getChildByTag(7), b);
     EXPECT_EQ(other->getChildByTag(40), nullptr);
+}
+
+// The order a parent keeps through a storm of removals mixed with
+// additions, z changes and tag look-ups is the one it would keep removing
+// each child on its own: (z, arrival) of those still there.
+TEST_F(NodeTest, ManyRemovalsKeepTheOrderOfTheRest) {
+    Node* parent = Node::create();
+    struct Kept {
+        Node* node;
+        int z;
+        int arrival;
+    };
+    std::vector<Kept> model;
+    std::vector<RefPtr<Node>> removed;
+    int arrivals = 0;
+    auto add = [&](int z) {
+        Node* n = Node::create();
+        n->setTag(arrivals % 7);
+        parent->addChild(n, z);
+        model.push_back({n, z, arrivals++});
+    };
+    auto expected = [&] {
+        std::vector<Kept> sorted = model;
+        std::stable_sort(sorted.begin(), sorted.end(), [](const Kept& a, const Kept& b) {
+            return a.z != b.z ? a.z < b.z : a.arrival < b.arrival;
+        });
+        std::vector<Node*> out;
+        for (const Kept& k : sorted)
+            out.push_back(k.node);
+        return out;
+    };
+    auto actual = [&] {
+        std::vector<Node*> out;
+        for (const auto& c : parent->getChildren())
+            out.push_back(c.get());
+        return out;
+    };
+    for (int i = 0; i < 300; ++i)
+        add(i % 5 - 2);
+    unsigned seed = 12345;
+    auto next = [&seed](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    for (int round = 0; round < 40; ++round) {
+        // Several removals in a row with nothing looking in between, as at
+        // the end of a show.
+        for (int k = 0; k < 9 && !model.empty(); ++k) {
+            const std::size_t at = next(static_cast<unsigned>(model.size()));
+            removed.emplace_back(model[at].node);
+            if (next(2) == 0)
+                model[at].node->removeFromParent();
+            else
+                parent->removeChild(model[at].node);
+            model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
+        }
+        add(static_cast<int>(next(5)) - 2);
+        if (round % 3 == 0 && !model.empty()) {
+            Kept& moved = model[next(static_cast<unsigned>(model.size()))];
+            parent->reorderChild(moved.node, 1);
+            moved.z = 1;
+            moved.arrival = arrivals++;
+        }
+        EXPECT_EQ(parent->getChildrenCount(), model.size());
+        if (round % 4 == 0) {
+            const int tag = static_cast<int>(next(7));
+            Node* first = nullptr;
+            for (Node* n : expected())
+                if (n->getTag() == tag) {
+                    first = n;
+                    break;
+                }
+            EXPECT_EQ(parent->getChildByTag(tag), first) << "round " << round;
+        }
+        if (round % 5 == 0) {
+            ASSERT_EQ(actual(), expected()) << "round " << round;
+        }
+    }
+    ASSERT_EQ(actual(), expected());
+    // A removed node is nobody's child and may join another parent.
+    Node* other = Node::create();
+    for (const auto& gone : removed) {
+        EXPECT_EQ(gone->getParent(), nullptr);
+        parent->removeChild(gone.get()); // not a child any more: nothing happens
+    }
+    other->addChild(removed.front().get());
+    EXPECT_EQ(other->getChildren().front(), removed.front());
+    EXPECT_EQ(actual(), expected());
+    parent->removeAllChildren();
+    EXPECT_EQ(parent->getChildrenCount(), 0u);
+    EXPECT_TRUE(parent->getChildren().empty());
 }
 
 struct BoxCase {

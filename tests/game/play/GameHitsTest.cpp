@@ -1,6 +1,7 @@
 #include "game/play/Game.h"
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/display/Label.h"
 #include "engine/display/Sprite.h"
+#include "engine/platform/UserDefault.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/progression/HeroWeaponManager.h"
@@ -172,8 +174,16 @@ TEST_F(HitsTest, AKeySavesEveryRecordAndTheFirstKeyEverIsExplained) {
     StandingShot({70, 170}, kTagHeroShot);
     Frames(1);
     ASSERT_EQ(CountTagged(kTagKeyBubble), 1u);
-    // Saved at once (not when the bubble arrives): every record is written.
+    // Saved at once (not when the bubble arrives): every record is written,
+    // behind the frame; once that write is waited for, the disk holds what
+    // the store holds.
     EXPECT_GT(host.callsOf("Encode_data").size(), saves);
+    UserDefault* store = UserDefault::getInstance();
+    ASSERT_TRUE(store->waitForWrite());
+    const UserDefault onDisk(std::filesystem::path(store->getFilePath()).parent_path().string());
+    EXPECT_EQ(onDisk.keys(), store->keys());
+    for (const std::string& key : store->keys())
+        EXPECT_EQ(onDisk.getStringForKey(key), store->getStringForKey(key)) << key;
     EXPECT_TRUE(Helper()->GetGameHelperData().bFirstKey);
     Seconds(2.1);
     EXPECT_FALSE(run->pStoryLayer->StoryPopupShow());
