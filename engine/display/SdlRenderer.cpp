@@ -139,6 +139,10 @@ void SdlRenderer::endFrame() {
 void SdlRenderer::drawQuad(Texture2D* texture, const Quad& quad, BlendMode blend) {
     if (!renderer_)
         return;
+    if (recording_) {
+        recorded_.push_back({Recorded::Kind::Quad, texture, quad, blend, {}});
+        return;
+    }
     counted_ = false;
     const float sx = targetSize_.width / getDesignSize().width;
     const float sy = targetSize_.height / getDesignSize().height;
@@ -190,10 +194,17 @@ bool SdlRenderer::drawPiece(Texture2D* texture, const Quad& quad, float sx, floa
     SDL_Vertex corners[4];
     toVertices(quad, sx, sy, corners);
     if (texture && directTarget_) {
+        if (planning_) {
+            noteTexelsRead(texture, corners);
+            return true;
+        }
         // What SDL has queued is drawn first, to keep the drawing order.
         sendBatch();
         SDL_RenderFlush(renderer_);
-        if (DrawQuadAsSdl(directTarget_, directClip(), texture->pagePixels(), corners,
+        const TexelView part = decodedPart(texture, corners);
+        if ((part.pixels &&
+             DrawQuadAsSdl(directTarget_, directClip(), part, corners, sdlBlend(blend))) ||
+            DrawQuadAsSdl(directTarget_, directClip(), WholePage(texture->pagePixels()), corners,
                           sdlBlend(blend))) {
             if (!counted_) {
                 counted_ = true;
@@ -238,6 +249,52 @@ void SdlRenderer::toVertices(const Quad& quad, float sx, float sy, SDL_Vertex ou
         out[0].position.x += 1.0f / 1024;
 }
 
+void SdlRenderer::startRecording() {
+    recording_ = true;
+}
+
+void SdlRenderer::playRecording() {
+    recording_ = false;
+    const auto play = [this] {
+        for (const Recorded& r : recorded_) {
+            if (r.kind == Recorded::Kind::Quad)
+                drawQuad(r.texture.get(), r.quad, r.blend);
+            else if (r.kind == Recorded::Kind::PushClip)
+                pushClip(r.clip);
+            else
+                popClip();
+        }
+    };
+    // First only which texels of pages not decoded yet the quads read (the
+    // same culling, clips and pieces as drawing), then those are decoded and
+    // the quads drawn from them.
+    if (directTarget_) {
+        planning_ = true;
+        play();
+        planning_ = false;
+        for (auto& [page, rects] : wanted_)
+            page->decodeParts(std::move(rects));
+        wanted_.clear();
+    }
+    play();
+    recorded_.clear();
+}
+
+void SdlRenderer::noteTexelsRead(Texture2D* texture, const SDL_Vertex corners[4]) {
+    const Texture2D* page = texture->getPage();
+    if (page->isDecoded())
+        return;
+    wanted_[page].push_back(TexelsRead(corners, page->getPixelsWide(), page->getPixelsHigh()));
+}
+
+TexelView SdlRenderer::decodedPart(Texture2D* texture, const SDL_Vertex corners[4]) const {
+    const Texture2D* page = texture->getPage();
+    SDL_Rect where;
+    const SDL_Surface* part =
+        page->partHolding(TexelsRead(corners, page->getPixelsWide(), page->getPixelsHigh()), where);
+    return {part, where.x, where.y, page->getPixelsWide(), page->getPixelsHigh()};
+}
+
 SDL_Rect SdlRenderer::directClip() const {
     if (clips_.empty())
         return {0, 0, static_cast<int>(targetSize_.width), static_cast<int>(targetSize_.height)};
@@ -273,6 +330,10 @@ void SdlRenderer::sendBatch() {
 }
 
 void SdlRenderer::pushClip(const Rect& designRect) {
+    if (recording_) {
+        recorded_.push_back({Recorded::Kind::PushClip, nullptr, {}, BlendMode::Normal, designRect});
+        return;
+    }
     flush();
     const Rect px = designRectToPixels(designRect);
     // Whole pixels that the rectangle covers at least half of.
@@ -293,6 +354,10 @@ void SdlRenderer::pushClip(const Rect& designRect) {
 }
 
 void SdlRenderer::popClip() {
+    if (recording_) {
+        recorded_.push_back({Recorded::Kind::PopClip, nullptr, {}, BlendMode::Normal, {}});
+        return;
+    }
     if (clips_.empty())
         return;
     flush();

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <map>
 #include <vector>
 
 #include <SDL.h>
 
+#include "engine/base/Ref.h"
 #include "engine/display/Renderer.h"
+#include "engine/display/SoftwareQuad.h"
 
 namespace zx {
 
@@ -42,6 +45,14 @@ public:
     void setClearColor(Color4B color) { clearColor_ = color; }
 
     SDL_Renderer* getSdlRenderer() const { return renderer_; }
+
+    // Quads and clips are kept instead of drawn until playRecording(), which
+    // draws them in order. Drawing straight into a surface, it first decodes
+    // just the texels the quads read of pages not decoded yet (see
+    // Texture2D::createDeferred and decodeParts): a picture of a whole scene
+    // then never holds all its pages decoded.
+    void startRecording();
+    void playRecording();
     unsigned getSerial() const { return serial_; }
 
 protected:
@@ -65,6 +76,10 @@ private:
     void toVertices(const Quad& quad, float sx, float sy, SDL_Vertex out[4]) const;
     // The pixels SDL may draw now, in target pixels.
     SDL_Rect directClip() const;
+    void noteTexelsRead(Texture2D* texture, const SDL_Vertex corners[4]);
+    // The decoded part of the texture's page that holds the texels the quad
+    // reads; no pixels when there is none.
+    TexelView decodedPart(Texture2D* texture, const SDL_Vertex corners[4]) const;
 
     SDL_Renderer* renderer_;
     bool presentOnEnd_;
@@ -81,6 +96,18 @@ private:
     BlendMode batchBlend_ = BlendMode::Normal;
     SDL_Surface* directTarget_ = nullptr;
     bool counted_ = false; // the quad being drawn has been counted
+
+    struct Recorded {
+        enum class Kind { Quad, PushClip, PopClip } kind;
+        RefPtr<Texture2D> texture;
+        Quad quad;
+        BlendMode blend;
+        Rect clip;
+    };
+    std::vector<Recorded> recorded_;
+    bool recording_ = false;
+    bool planning_ = false; // playing only to learn which texels are read
+    std::map<const Texture2D*, std::vector<SDL_Rect>> wanted_;
 };
 
 } // namespace zx

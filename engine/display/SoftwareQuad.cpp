@@ -27,14 +27,19 @@ struct Corner {
 // could overflow: such quads go to SDL as they are.
 constexpr float kFarthest = 4096;
 
-bool ToCorner(const SDL_Vertex& v, const SDL_Surface* page, Corner& out) {
+// A texel as SDL works it out from a texture coordinate: in float, rounded
+// toward zero.
+std::int64_t Texel(float t, int size) {
+    return static_cast<int>(t * static_cast<float>(size));
+}
+
+bool ToCorner(const SDL_Vertex& v, const TexelView& page, Corner& out) {
     if (!(std::fabs(v.position.x) < kFarthest && std::fabs(v.position.y) < kFarthest &&
           std::fabs(v.tex_coord.x) < 2 && std::fabs(v.tex_coord.y) < 2))
         return false;
     out.d = {static_cast<std::int64_t>(static_cast<int>(v.position.x)) * 2,
              static_cast<std::int64_t>(static_cast<int>(v.position.y)) * 2};
-    out.s = {static_cast<int>(v.tex_coord.x * static_cast<float>(page->w)),
-             static_cast<int>(v.tex_coord.y * static_cast<float>(page->h))};
+    out.s = {Texel(v.tex_coord.x, page.pageWidth), Texel(v.tex_coord.y, page.pageHeight)};
     return true;
 }
 
@@ -226,7 +231,7 @@ SDL_Rect Intersection(SDL_Rect a, const SDL_Rect& b) {
 
 // An upright rectangle of one colour, its texel columns and rows worked out
 // once each. False when the quad is not one (nothing drawn).
-bool DrawUpright(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surface* page,
+bool DrawUpright(SDL_Surface* target, const SDL_Rect& clip, const TexelView& page,
                  const Corner c[4], SDL_Color colour, bool add) {
     // An upright rectangle split along the diagonal from corner 0 to 2.
     const IPoint p0 = c[0].d, p2 = c[2].d;
@@ -261,7 +266,7 @@ bool DrawUpright(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surface* p
         return true; // nothing of it is drawn
 
     // Byte offsets into the page: one per target column, one per row.
-    const std::int64_t pitch = page->pitch;
+    const std::int64_t pitch = page.pixels->pitch;
     const auto texelAt = [](const Linear& l, std::int64_t px, std::int64_t py, std::int64_t a) {
         return (l.x * px + l.y * py + l.k) / a;
     };
@@ -271,14 +276,14 @@ bool DrawUpright(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surface* p
         const std::int64_t px = 2 * static_cast<std::int64_t>(area.x + i) + 1;
         std::int64_t offset = 0;
         if (uByColumn) {
-            const std::int64_t tu = texelAt(u, px, 0, first.area);
-            if (tu < 0 || tu >= page->w)
+            const std::int64_t tu = texelAt(u, px, 0, first.area) - page.x;
+            if (tu < 0 || tu >= page.pixels->w)
                 return false;
             offset += tu * 4;
         }
         if (!vByRow) {
-            const std::int64_t tv = texelAt(v, px, 0, first.area);
-            if (tv < 0 || tv >= page->h)
+            const std::int64_t tv = texelAt(v, px, 0, first.area) - page.y;
+            if (tv < 0 || tv >= page.pixels->h)
                 return false;
             offset += tv * pitch;
         }
@@ -288,14 +293,14 @@ bool DrawUpright(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surface* p
         const std::int64_t py = 2 * static_cast<std::int64_t>(area.y + j) + 1;
         std::int64_t offset = 0;
         if (!uByColumn) {
-            const std::int64_t tu = texelAt(u, 0, py, first.area);
-            if (tu < 0 || tu >= page->w)
+            const std::int64_t tu = texelAt(u, 0, py, first.area) - page.x;
+            if (tu < 0 || tu >= page.pixels->w)
                 return false;
             offset += tu * 4;
         }
         if (vByRow) {
-            const std::int64_t tv = texelAt(v, 0, py, first.area);
-            if (tv < 0 || tv >= page->h)
+            const std::int64_t tv = texelAt(v, 0, py, first.area) - page.y;
+            if (tv < 0 || tv >= page.pixels->h)
                 return false;
             offset += tv * pitch;
         }
@@ -305,7 +310,7 @@ bool DrawUpright(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surface* p
     const RowBlender blendRow =
         PickBlenders(add, colour.r != 255 || colour.g != 255 || colour.b != 255, colour.a != 255)
             .row;
-    const auto* texels = static_cast<const std::uint8_t*>(page->pixels);
+    const auto* texels = static_cast<const std::uint8_t*>(page.pixels->pixels);
     for (int j = 0; j < area.h; ++j) {
         auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target->pixels) +
                                                      (area.y + j) * target->pitch) +
@@ -325,7 +330,7 @@ public:
     // False when SDL's own arithmetic could overflow or it would read
     // beyond the page: SDL is left to draw the quad.
     bool setUp(const Corner& a, const Corner& b, const Corner& c, const SDL_Color colours[3],
-               const SDL_Surface* page, const SDL_Rect& box) {
+               const TexelView& page, const SDL_Rect& box) {
         d_[0] = a.d;
         d_[1] = b.d;
         d_[2] = c.d;
@@ -341,7 +346,8 @@ public:
         PullIn(s_);
         // Texels are convex mixes of the corners' (rounded toward zero).
         for (const IPoint& t : s_)
-            if (t.x < 0 || t.y < 0 || t.x >= page->w || t.y >= page->h)
+            if (t.x < page.x || t.y < page.y || t.x - page.x >= page.pixels->w ||
+                t.y - page.y >= page.pixels->h)
                 return false;
         clockwise_ = signedArea > 0;
         area_ = clockwise_ ? signedArea : -signedArea;
@@ -355,7 +361,7 @@ public:
         return true;
     }
 
-    void draw(SDL_Surface* target, const SDL_Surface* page, bool add) const {
+    void draw(SDL_Surface* target, const TexelView& page, bool add) const {
         if (flat_ || box_.w <= 0 || box_.h <= 0)
             return;
         const IPoint &d0 = d_[0], &d1 = d_[1], &d2 = d_[2];
@@ -380,7 +386,8 @@ public:
                                     c2.b != 255;
         const bool modulateAlpha = c0.a != 255 || c1.a != 255 || c2.a != 255;
         const PixelBlender blend = PickBlenders(add, modulateColour, modulateAlpha).pixel;
-        const auto* texels = static_cast<const std::uint8_t*>(page->pixels);
+        const auto* texels = static_cast<const std::uint8_t*>(page.pixels->pixels);
+        const std::int64_t pitch = page.pixels->pitch;
         for (int y = 0; y < box_.h; ++y) {
             std::int64_t w0 = w0Row, w1 = w1Row, w2 = w2Row;
             auto* row =
@@ -402,7 +409,7 @@ public:
                     m = {mix(c0.r, c1.r, c2.r), mix(c0.g, c1.g, c2.g), mix(c0.b, c1.b, c2.b),
                          mix(c0.a, c1.a, c2.a)};
                 }
-                blend(texels + v * page->pitch + u * 4, row[x], m);
+                blend(texels + (v - page.y) * pitch + (u - page.x) * 4, row[x], m);
             }
             w0Row += w0y;
             w1Row += w1y;
@@ -427,12 +434,32 @@ private:
 
 } // namespace
 
-bool DrawQuadAsSdl(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surface* page,
+SDL_Rect TexelsRead(const SDL_Vertex corners[4], int pageWidth, int pageHeight) {
+    std::int64_t x0 = pageWidth, y0 = pageHeight, x1 = 0, y1 = 0;
+    for (int i = 0; i < 4; ++i) {
+        const float u = std::clamp(corners[i].tex_coord.x, -1.0f, 2.0f);
+        const float v = std::clamp(corners[i].tex_coord.y, -1.0f, 2.0f);
+        x0 = std::min(x0, Texel(u, pageWidth) - 1);
+        y0 = std::min(y0, Texel(v, pageHeight) - 1);
+        x1 = std::max(x1, Texel(u, pageWidth) + 2);
+        y1 = std::max(y1, Texel(v, pageHeight) + 2);
+    }
+    x0 = std::max<std::int64_t>(x0, 0);
+    y0 = std::max<std::int64_t>(y0, 0);
+    x1 = std::min<std::int64_t>(x1, pageWidth);
+    y1 = std::min<std::int64_t>(y1, pageHeight);
+    if (x1 <= x0 || y1 <= y0)
+        return {0, 0, 0, 0};
+    return {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+            static_cast<int>(y1 - y0)};
+}
+
+bool DrawQuadAsSdl(SDL_Surface* target, const SDL_Rect& clip, const TexelView& page,
                    const SDL_Vertex corners[4], SDL_BlendMode blend) {
-    if (!target || !page || (blend != SDL_BLENDMODE_BLEND && blend != SDL_BLENDMODE_ADD) ||
+    if (!target || !page.pixels || (blend != SDL_BLENDMODE_BLEND && blend != SDL_BLENDMODE_ADD) ||
         target->format->format != SDL_PIXELFORMAT_ARGB8888 ||
-        page->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(target) ||
-        SDL_MUSTLOCK(page) || SdlCopiesAsRectangle(corners))
+        page.pixels->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(target) ||
+        SDL_MUSTLOCK(page.pixels) || SdlCopiesAsRectangle(corners))
         return false;
     Corner c[4];
     for (int i = 0; i < 4; ++i)

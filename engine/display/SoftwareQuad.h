@@ -25,7 +25,25 @@ namespace zx {
 // SDL would (another shape, vertex colours that differ, coordinates where
 // SDL's own arithmetic overflows, another blend or format): draw that one
 // through SDL.
-bool DrawQuadAsSdl(SDL_Surface* target, const SDL_Rect& clip, const SDL_Surface* page,
+// A texture page's pixels, or those of a rectangle of it: pixels holds the
+// page's texels from (x, y) on; pageWidth x pageHeight is the whole page
+// (texture coordinates are fractions of it).
+struct TexelView {
+    const SDL_Surface* pixels;
+    int x, y;
+    int pageWidth, pageHeight;
+};
+
+// A whole page.
+inline TexelView WholePage(const SDL_Surface* page) {
+    return {page, 0, 0, page ? page->w : 0, page ? page->h : 0};
+}
+
+bool DrawQuadAsSdl(SDL_Surface* target, const SDL_Rect& clip, const TexelView& page,
                    const SDL_Vertex corners[4], SDL_BlendMode blend);
+
+// The texels of a pageWidth x pageHeight page that SDL reads for the quad,
+// with one to spare around them, within the page.
+SDL_Rect TexelsRead(const SDL_Vertex corners[4], int pageWidth, int pageHeight);
 
 } // namespace zx

@@ -206,9 +206,22 @@ TEST_P(SoftwareQuadMatchesSdl, PixelForPixel) {
     SDL_Vertex v[4];
     Corners(c, v);
     const SDL_Rect clip = c.clip.w != 0 ? c.clip : SDL_Rect{0, 0, kTargetW, kTargetH};
-    EXPECT_TRUE(DrawQuadAsSdl(ours, clip, page, v, c.blend));
+    EXPECT_TRUE(DrawQuadAsSdl(ours, clip, WholePage(page), v, c.blend));
     std::string where;
     EXPECT_TRUE(SamePixels(ours, sdls, where)) << where;
+
+    // The same from a copy of just the texels it reads.
+    const SDL_Rect read = TexelsRead(v, kPageW, kPageH);
+    SDL_Surface* part =
+        SDL_CreateRGBSurfaceWithFormat(0, read.w, read.h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Rect from = read;
+    SDL_SetSurfaceBlendMode(page, SDL_BLENDMODE_NONE); // a copy
+    SDL_BlitSurface(page, &from, part, nullptr);
+    SDL_Surface* fromPart = MakeTarget();
+    EXPECT_TRUE(DrawQuadAsSdl(fromPart, clip, {part, read.x, read.y, kPageW, kPageH}, v, c.blend));
+    EXPECT_TRUE(SamePixels(fromPart, sdls, where)) << "from its texels: " << where;
+    SDL_FreeSurface(part);
+    SDL_FreeSurface(fromPart);
     SDL_FreeSurface(page);
     SDL_FreeSurface(ours);
     SDL_FreeSurface(sdls);
@@ -236,21 +249,24 @@ TEST(SoftwareQuad, LeavesOtherQuadsToSdl) {
     // SDL copies that one as a rectangle.
     c.turn = 1;
     Corners(c, v);
-    EXPECT_FALSE(DrawQuadAsSdl(target, all, page, v, SDL_BLENDMODE_BLEND)) << "SDL's copy";
+    EXPECT_FALSE(DrawQuadAsSdl(target, all, WholePage(page), v, SDL_BLENDMODE_BLEND))
+        << "SDL's copy";
     c.turn = 3;
     Corners(c, v);
-    EXPECT_FALSE(DrawQuadAsSdl(target, all, page, v, SDL_BLENDMODE_BLEND)) << "SDL's copy";
+    EXPECT_FALSE(DrawQuadAsSdl(target, all, WholePage(page), v, SDL_BLENDMODE_BLEND))
+        << "SDL's copy";
 
     Corners(kCases[0], v);
-    EXPECT_FALSE(DrawQuadAsSdl(target, all, page, v, SDL_BLENDMODE_MOD)) << "blend mode";
+    EXPECT_FALSE(DrawQuadAsSdl(target, all, WholePage(page), v, SDL_BLENDMODE_MOD)) << "blend mode";
 
     Corners(kCases[0], v);
     v[2].position = {9000, 9000}; // where SDL's edge arithmetic overflows
-    EXPECT_FALSE(DrawQuadAsSdl(target, all, page, v, SDL_BLENDMODE_BLEND)) << "far away";
+    EXPECT_FALSE(DrawQuadAsSdl(target, all, WholePage(page), v, SDL_BLENDMODE_BLEND)) << "far away";
 
     Corners(kCases[0], v);
     v[1].tex_coord.x = 1.5f; // beyond the page
-    EXPECT_FALSE(DrawQuadAsSdl(target, all, page, v, SDL_BLENDMODE_BLEND)) << "off the page";
+    EXPECT_FALSE(DrawQuadAsSdl(target, all, WholePage(page), v, SDL_BLENDMODE_BLEND))
+        << "off the page";
 
     std::string where;
     EXPECT_TRUE(SamePixels(target, before, where)) << where;
