@@ -201,17 +201,24 @@ void Texture2D::decodeParts(std::vector<SDL_Rect> rects) const {
     rects.erase(std::remove_if(rects.begin(), rects.end(),
                                [&](const SDL_Rect& r) { return partHolding(r, where); }),
                 rects.end());
-    // Overlapping rectangles are decoded as the one around them.
+    // Overlapping rectangles are decoded as the one around them when that
+    // is no larger than the two (the same picture drawn twice, pieces of one
+    // quad); neighbours on the page, whose borders overlap, stay apart.
+    const auto area = [](const SDL_Rect& r) { return static_cast<long>(r.w) * r.h; };
     for (bool merged = true; merged;) {
         merged = false;
         for (std::size_t i = 0; i < rects.size() && !merged; ++i)
-            for (std::size_t j = i + 1; j < rects.size(); ++j)
-                if (SDL_HasIntersection(&rects[i], &rects[j])) {
-                    SDL_UnionRect(&rects[i], &rects[j], &rects[i]);
+            for (std::size_t j = i + 1; j < rects.size(); ++j) {
+                SDL_Rect around;
+                SDL_UnionRect(&rects[i], &rects[j], &around);
+                if (SDL_HasIntersection(&rects[i], &rects[j]) &&
+                    area(around) <= area(rects[i]) + area(rects[j])) {
+                    rects[i] = around;
                     rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
                     merged = true;
                     break;
                 }
+            }
     }
     if (rects.empty())
         return;
