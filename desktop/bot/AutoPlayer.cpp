@@ -94,7 +94,8 @@ void AutoPlayer::finish(double now) {
 // --- the look ------------------------------------------------------------------------
 
 void AutoPlayer::look(double now) {
-    const Screen screen = Screen::read();
+    screen_.update();
+    const Screen& screen = screen_;
     const Look seen = recognise(screen);
     readCounters(screen);
     watchProgress(now, screen, seen);

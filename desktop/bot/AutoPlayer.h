@@ -174,6 +174,7 @@ private:
     std::deque<Step> gesture_;
     double lastBack_ = -100;
 
+    Screen screen_; // read at each look; kept for its storage
     Memory memory_;
     MapVisit visit_;
     Run run_;

@@ -1,5 +1,6 @@
 #include "desktop/bot/Screen.h"
 
+#include <typeinfo>
 #include <unordered_map>
 
 #include "engine/display/Label.h"
@@ -9,7 +10,6 @@
 #include "engine/input/MenuItemSprite.h"
 #include "engine/input/ScrollView.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/DrawingOrder.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sight.h"
@@ -17,67 +17,185 @@
 namespace zx::bot {
 namespace {
 
-std::string shownPicture(const Node* node) {
-    return node->getFrameName().empty() ? node->getPictureName() : node->getFrameName();
+// What kind of thing a node is to the player. That depends on its class
+// alone, so each class is asked once: a dynamic_cast for every kind of every
+// node at every look was most of the cost of reading the screen.
+struct Kind {
+    bool item = false;       // a menu item: a button
+    bool itemSprite = false; // a button drawn with pictures
+    bool label = false;
+    bool sprite = false;
+    bool scroll = false;
+    bool menu = false;
+};
+
+Kind kindOf(const Node& node) {
+    static std::unordered_map<const std::type_info*, Kind> known;
+    const std::type_info* type = &typeid(node);
+    if (const auto found = known.find(type); found != known.end())
+        return found->second;
+    Kind kind;
+    kind.item = dynamic_cast<const MenuItem*>(&node) != nullptr;
+    kind.itemSprite = dynamic_cast<const MenuItemSprite*>(&node) != nullptr;
+    kind.label = dynamic_cast<const Label*>(&node) != nullptr;
+    kind.sprite = dynamic_cast<const Sprite*>(&node) != nullptr;
+    kind.scroll = dynamic_cast<const ScrollView*>(&node) != nullptr;
+    kind.menu = dynamic_cast<const Menu*>(&node) != nullptr;
+    known.emplace(type, kind);
+    return kind;
 }
 
-bool takesTouches(const MenuItem* item) {
-    if (!item->isEnabled())
+const std::string& shownPicture(const Node& node) {
+    return node.getFrameName().empty() ? node.getPictureName() : node.getFrameName();
+}
+
+bool takesTouches(const MenuItem& item) {
+    if (!item.isEnabled())
         return false;
-    if (const auto* menu = dynamic_cast<const Menu*>(item->getParent()))
-        return menu->isEnabled();
+    if (const Node* parent = item.getParent(); parent && kindOf(*parent).menu)
+        return static_cast<const Menu*>(parent)->isEnabled();
     return true;
+}
+
+// The clipping view around a node, or null.
+const ScrollView* clippingView(const Node& node, const Kind& kind) {
+    if (!kind.scroll)
+        return nullptr;
+    const auto* view = static_cast<const ScrollView*>(&node);
+    return view->isClippingToBounds() ? view : nullptr;
 }
 
 } // namespace
 
+// One walk of the tree in the order Node::visit draws it (a node's children
+// with z < 0, the node, its other children), which carries down what every
+// node inherits from its ancestors: being shown, the nearest scroll view and
+// the clipping views. Each entry gets the same values the engine's sight
+// functions give for its node alone, which walk its ancestors every time.
+class Screen::Reader {
+public:
+    explicit Reader(Screen& screen) : screen_(screen) {}
+
+    void read(const Node& root) {
+        screen_.count_ = 0;
+        screen_.clips_.clear();
+        // What stands above root hides and clips what it holds, but is not
+        // on this screen: no entry is its parent or scroll view.
+        bool visible = true;
+        if (const Node* parent = root.getParent()) {
+            visible = isVisibleThroughAncestors(parent);
+            for (const Node* p = parent; p; p = p->getParent())
+                if (const ScrollView* view = clippingView(*p, kindOf(*p)))
+                    screen_.clips_.insert(screen_.clips_.begin(), view->getViewRect());
+        }
+        walk(root, -1, visible, -1);
+    }
+
+private:
+    // A child the walk goes into: one its parent still holds.
+    static bool heldBy(const Node& child, const Node& parent) {
+        return child.getParent() == &parent;
+    }
+
+    static std::size_t sizeOf(const Node& node) {
+        std::size_t size = 1;
+        for (const RefPtr<Node>& child : node.getChildren())
+            if (heldBy(*child, node))
+                size += sizeOf(*child);
+        return size;
+    }
+
+    void walk(const Node& node, int parent, bool parentVisible, int scroll) {
+        const std::vector<RefPtr<Node>>& children = node.getChildren();
+        // The node's own place comes after its children drawn under it.
+        std::size_t under = 0;
+        std::size_t self = screen_.count_;
+        for (; under < children.size() && children[under]->getZOrder() < 0; ++under)
+            if (heldBy(*children[under], node))
+                self += sizeOf(*children[under]);
+        while (screen_.nodes_.size() <= self)
+            screen_.nodes_.emplace_back();
+        const Kind kind = kindOf(node);
+        const bool visible = parentVisible && node.isVisible();
+        fill(screen_.nodes_[self], node, kind, parent, scroll, visible);
+        screen_.nodes_[self].first = static_cast<int>(screen_.count_);
+
+        const ScrollView* clip = clippingView(node, kind);
+        if (clip)
+            screen_.clips_.push_back(clip->getViewRect());
+        const int index = static_cast<int>(self);
+        const int inner = kind.scroll ? index : scroll;
+        for (std::size_t i = 0; i < under; ++i)
+            if (heldBy(*children[i], node))
+                walk(*children[i], index, visible, inner);
+        screen_.count_ = self + 1;
+        for (std::size_t i = under; i < children.size(); ++i)
+            if (heldBy(*children[i], node))
+                walk(*children[i], index, visible, inner);
+        if (clip)
+            screen_.clips_.pop_back();
+        screen_.nodes_[self].last = static_cast<int>(screen_.count_) - 1;
+    }
+
+    void fill(Seen& seen, const Node& node, const Kind& kind, int parent, int scroll,
+              bool visible) {
+        seen.node = &node;
+        seen.parent = parent;
+        seen.scroll = scroll;
+        seen.madeFrom = node.getPictureName();
+        seen.picture = shownPicture(node);
+        seen.button = kind.item;
+        seen.enabled = false;
+        if (kind.item) {
+            const auto& item = static_cast<const MenuItem&>(node);
+            seen.enabled = takesTouches(item);
+            if (kind.itemSprite)
+                if (const Node* normal =
+                        static_cast<const MenuItemSprite&>(item).getNormalImage()) {
+                    seen.picture = shownPicture(*normal);
+                    seen.madeFrom = normal->getPictureName();
+                }
+        }
+        if (kind.label)
+            seen.text = static_cast<const Label&>(node).getString();
+        else
+            seen.text.clear();
+        seen.visible = visible;
+        seen.opacity = node.getDisplayedOpacity();
+        seen.size = node.getContentSize();
+        seen.fullBox = worldBoxOf(&node);
+        // As visibleBoxOf: the screen first, then the views from the nearest out.
+        Rect box = onScreenPartOf(seen.fullBox);
+        for (auto view = screen_.clips_.rbegin(); view != screen_.clips_.rend(); ++view)
+            box = overlapOf(box, *view);
+        seen.box = box;
+        seen.draws =
+            kind.sprite && drawsPixels(static_cast<const Sprite&>(node), seen.opacity, visible);
+    }
+
+    Screen& screen_;
+};
+
 Screen Screen::read() {
-    return read(Director::getInstance()->getRunningScene());
+    Screen screen;
+    screen.update();
+    return screen;
 }
 
 Screen Screen::read(Node* root) {
     Screen screen;
-    if (!root)
-        return screen;
-    std::unordered_map<const Node*, int> index;
-    forEachInDrawingOrder(root, [&](Node* node) {
-        index.emplace(node, static_cast<int>(screen.nodes_.size()));
-        Seen& seen = screen.nodes_.emplace_back();
-        seen.node = node;
-        seen.madeFrom = node->getPictureName();
-        seen.picture = shownPicture(node);
-        if (const auto* item = dynamic_cast<const MenuItem*>(node)) {
-            seen.button = true;
-            seen.enabled = takesTouches(item);
-            if (const auto* sprite = dynamic_cast<const MenuItemSprite*>(item))
-                if (const Node* normal = sprite->getNormalImage()) {
-                    seen.picture = shownPicture(normal);
-                    seen.madeFrom = normal->getPictureName();
-                }
-        }
-        if (const auto* label = dynamic_cast<const Label*>(node))
-            seen.text = label->getString();
-        seen.visible = isVisibleThroughAncestors(node);
-        seen.opacity = node->getDisplayedOpacity();
-        seen.size = node->getContentSize();
-        seen.fullBox = worldBoxOf(node);
-        seen.box = visibleBoxOf(node);
-        seen.draws = drawsPixels(node);
-    });
-    // Children with a negative z are drawn before their parent, so parents
-    // are linked once every node has its place.
-    for (Seen& seen : screen.nodes_) {
-        const Node* parent = seen.node->getParent();
-        if (const auto found = index.find(parent); found != index.end())
-            seen.parent = found->second;
-        for (const Node* p = parent; p; p = p->getParent())
-            if (dynamic_cast<const ScrollView*>(p)) {
-                if (const auto view = index.find(p); view != index.end())
-                    seen.scroll = view->second;
-                break;
-            }
-    }
+    screen.update(root);
     return screen;
+}
+
+void Screen::update() {
+    update(Director::getInstance()->getRunningScene());
+}
+
+void Screen::update(Node* root) {
+    count_ = 0;
+    if (root)
+        Reader(*this).read(*root);
 }
 
 const Seen* Screen::parentOf(const Seen& entry) const {
@@ -85,7 +203,7 @@ const Seen* Screen::parentOf(const Seen& entry) const {
 }
 
 const Seen* Screen::present(std::string_view picture) const {
-    for (const Seen& seen : nodes_)
+    for (const Seen& seen : all())
         if (seen.visible && seen.shows(picture))
             return &seen;
     return nullptr;
@@ -93,7 +211,7 @@ const Seen* Screen::present(std::string_view picture) const {
 
 std::vector<const Seen*> Screen::allPresent(std::string_view picture) const {
     std::vector<const Seen*> out;
-    for (const Seen& seen : nodes_)
+    for (const Seen& seen : all())
         if (seen.visible && seen.shows(picture))
             out.push_back(&seen);
     return out;
@@ -101,7 +219,7 @@ std::vector<const Seen*> Screen::allPresent(std::string_view picture) const {
 
 std::vector<const Seen*> Screen::allPresentPrefix(std::string_view prefix) const {
     std::vector<const Seen*> out;
-    for (const Seen& seen : nodes_)
+    for (const Seen& seen : all())
         if (seen.visible && seen.showsPrefix(prefix))
             out.push_back(&seen);
     return out;
@@ -109,17 +227,10 @@ std::vector<const Seen*> Screen::allPresentPrefix(std::string_view prefix) const
 
 std::vector<const Seen*> Screen::buttons(std::string_view pictureOrCaption) const {
     std::vector<const Seen*> out;
-    for (const Seen& seen : nodes_) {
+    for (const Seen& seen : all()) {
         if (!seen.button || !seen.visible)
             continue;
-        bool match = seen.shows(pictureOrCaption);
-        if (!match)
-            for (const Seen* child : under(seen))
-                if (!child->text.empty() && child->text == pictureOrCaption) {
-                    match = true;
-                    break;
-                }
-        if (match)
+        if (seen.shows(pictureOrCaption) || captionUnder(seen, pictureOrCaption))
             out.push_back(&seen);
     }
     return out;
@@ -131,40 +242,49 @@ const Seen* Screen::button(std::string_view pictureOrCaption) const {
 }
 
 bool Screen::isUnder(const Seen& entry, const Seen& ancestor) const {
-    const int target = indexOf(ancestor);
-    for (int p = entry.parent; p >= 0; p = nodes_[static_cast<std::size_t>(p)].parent)
-        if (p == target)
-            return true;
-    return false;
+    const int at = indexOf(entry);
+    return &entry != &ancestor && ancestor.first <= at && at <= ancestor.last;
+}
+
+std::span<const Seen> Screen::subtreeOf(const Seen& entry) const {
+    return all().subspan(static_cast<std::size_t>(entry.first),
+                         static_cast<std::size_t>(entry.last - entry.first + 1));
 }
 
 std::vector<const Seen*> Screen::under(const Seen& entry) const {
     std::vector<const Seen*> out;
-    for (const Seen& seen : nodes_)
-        if (&seen != &entry && isUnder(seen, entry))
+    for (const Seen& seen : subtreeOf(entry))
+        if (&seen != &entry)
             out.push_back(&seen);
     return out;
 }
 
 const Seen* Screen::presentUnder(const Seen& entry, std::string_view picture) const {
-    for (const Seen* seen : under(entry))
-        if (seen->visible && seen->shows(picture))
-            return seen;
+    for (const Seen& seen : subtreeOf(entry))
+        if (&seen != &entry && seen.visible && seen.shows(picture))
+            return &seen;
     return nullptr;
 }
 
 const Seen* Screen::buttonUnder(const Seen& entry, std::string_view picture) const {
-    for (const Seen* seen : under(entry))
-        if (seen->button && seen->visible && seen->shows(picture))
-            return seen;
+    for (const Seen& seen : subtreeOf(entry))
+        if (&seen != &entry && seen.button && seen.visible && seen.shows(picture))
+            return &seen;
     return nullptr;
 }
 
 const Seen* Screen::labelUnder(const Seen& entry) const {
-    for (const Seen* seen : under(entry))
-        if (seen->visible && !seen->text.empty())
-            return seen;
+    for (const Seen& seen : subtreeOf(entry))
+        if (&seen != &entry && seen.visible && !seen.text.empty())
+            return &seen;
     return nullptr;
+}
+
+bool Screen::captionUnder(const Seen& entry, std::string_view caption) const {
+    for (const Seen& seen : subtreeOf(entry))
+        if (&seen != &entry && !seen.text.empty() && seen.text == caption)
+            return true;
+    return false;
 }
 
 const Seen* Screen::ancestorShowing(const Seen& entry, std::string_view picture) const {
@@ -191,8 +311,7 @@ const Seen* Screen::coverOf(const Seen& entry) const {
     while (holder && !holder->draws)
         holder = parentOf(*holder);
     const Seen* cover = nullptr;
-    for (std::size_t i = static_cast<std::size_t>(indexOf(entry)) + 1; i < nodes_.size(); ++i) {
-        const Seen& later = nodes_[i];
+    for (const Seen& later : all().subspan(static_cast<std::size_t>(indexOf(entry)) + 1)) {
         if (later.draws && hidesAll(later.box) && !isUnder(later, entry) &&
             !isUnder(entry, later) && !(holder && isUnder(later, *holder)))
             cover = &later;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,9 @@ struct Seen {
     const Node* node = nullptr;
     int parent = -1; // index of the parent node's entry; -1 for the scene itself
     int scroll = -1; // index of the nearest scroll view holding it; -1 for none
+    // Its own entry and those of every node under it, which the drawing
+    // order keeps together, run from first to last.
+    int first = -1, last = -1;
     // The picture shown: the frame a sprite shows now (the picture it was made
     // from when it shows no frame), or a button's normal picture.
     std::string picture;
@@ -55,9 +59,13 @@ public:
     // The running scene now (an empty screen when there is none).
     static Screen read();
     static Screen read(Node* root);
+    // Reads again into this screen. The player looks ten times a second, so
+    // the entries and their texts keep their storage from look to look.
+    void update();
+    void update(Node* root);
 
-    const std::vector<Seen>& all() const { return nodes_; }
-    std::size_t size() const { return nodes_.size(); }
+    std::span<const Seen> all() const { return {nodes_.data(), count_}; }
+    std::size_t size() const { return count_; }
     int indexOf(const Seen& entry) const { return static_cast<int>(&entry - nodes_.data()); }
     const Seen* parentOf(const Seen& entry) const;
 
@@ -73,6 +81,8 @@ public:
     std::vector<const Seen*> buttons(std::string_view pictureOrCaption) const;
     // Nodes under (not including) entry, in drawing order.
     std::vector<const Seen*> under(const Seen& entry) const;
+    // Entry and the nodes under it, in drawing order.
+    std::span<const Seen> subtreeOf(const Seen& entry) const;
     // The first present node under entry showing the picture / with the text;
     // its labels' texts.
     const Seen* presentUnder(const Seen& entry, std::string_view picture) const;
@@ -93,7 +103,14 @@ public:
     bool canTap(const Seen& entry) const;
 
 private:
-    std::vector<Seen> nodes_;
+    class Reader;
+
+    // A label under entry with the text.
+    bool captionUnder(const Seen& entry, std::string_view caption) const;
+
+    std::vector<Seen> nodes_; // the first count_ are this read's; the rest keep storage
+    std::size_t count_ = 0;
+    std::vector<Rect> clips_; // while reading: the clipping views around the node, outermost first
 };
 
 } // namespace zx::bot

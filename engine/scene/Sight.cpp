@@ -24,9 +24,13 @@ Rect overlapOf(const Rect& a, const Rect& b) {
     return Rect(x0, y0, x1 - x0, y1 - y0);
 }
 
-Rect visibleBoxOf(const Node* node) {
+Rect onScreenPartOf(const Rect& box) {
     const Size win = Director::getInstance()->getWinSize();
-    Rect box = overlapOf(worldBoxOf(node), Rect(0, 0, win.width, win.height));
+    return overlapOf(box, Rect(0, 0, win.width, win.height));
+}
+
+Rect visibleBoxOf(const Node* node) {
+    Rect box = onScreenPartOf(worldBoxOf(node));
     for (const Node* p = node->getParent(); p; p = p->getParent())
         if (const auto* view = dynamic_cast<const ScrollView*>(p))
             if (view->isClippingToBounds())
@@ -43,8 +47,13 @@ bool isVisibleThroughAncestors(const Node* node) {
 
 bool drawsPixels(const Node* node) {
     const auto* sprite = dynamic_cast<const Sprite*>(node);
-    return sprite && sprite->getTexture() && sprite->getDisplayedOpacity() != 0 &&
-           isVisibleThroughAncestors(node);
+    return sprite &&
+           drawsPixels(*sprite, sprite->getDisplayedOpacity(), isVisibleThroughAncestors(node));
+}
+
+bool drawsPixels(const Sprite& sprite, std::uint8_t displayedOpacity,
+                 bool visibleThroughAncestors) {
+    return sprite.getTexture() && displayedOpacity != 0 && visibleThroughAncestors;
 }
 
 } // namespace zx

@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include "desktop/bot/AutoPlayer.h"
 #include "engine/display/Label.h"
 #include "engine/display/Sprite.h"
 #include "engine/input/Menu.h"
 #include "engine/input/MenuItemSprite.h"
+#include "engine/input/ScrollView.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/DrawingOrder.h"
 #include "engine/scene/Scene.h"
-#include "game/app/Commons.h"
+#include "engine/scene/Sight.h"
+#include "game/scenes/Intro.h"
+#include "tests/desktop/bot/BotFixture.h"
 #include "tests/support/SceneFixture.h"
 
 namespace zx::bot {
@@ -122,6 +127,91 @@ TEST_F(ScreenTest, AButtonIsFoundByPictureOrCaptionAndTappedOnlyWhenNothingCover
     static_cast<Menu*>(item->getParent())->setEnabled(false);
     const Screen screen = Screen::read();
     EXPECT_FALSE(screen.canTap(*screen.button("OK"))) << "a disabled menu takes no touch";
+}
+
+// The screen is read in one walk that carries down what ancestors hand on;
+// what it reads must be what the engine's own sight says of each node alone.
+// Checked on the real scenes a player meets from the logo into a run (the
+// map's clipped card strip, windows with scrolled lists, children drawn
+// under their parents, screens larger and smaller than the last read, into
+// one screen kept from read to read as the player keeps it).
+class ScreenWhilePlayingTest : public test::BotTest {
+protected:
+    static constexpr int kMarkTag = 7301;
+    // The game draws hardly anything under its parent (a dragon's breath):
+    // each scene gets a picture under its first layer, itself over one of
+    // its own drawn under it.
+    static void MarkUnderFirstLayer() {
+        Scene* scene = Director::getInstance()->getRunningScene();
+        if (!scene || scene->getChildren().empty())
+            return;
+        Node* layer = scene->getChildren().front().get();
+        if (layer->getChildByTag(kMarkTag))
+            return;
+        Sprite* mark = game::Commons::CreateSprite("Key.png");
+        mark->setPosition(100, 200);
+        mark->addChild(game::Commons::CreateSprite("coin.png"), -2);
+        mark->addChild(game::Commons::CreateSprite("Bean.png"), 1);
+        layer->addChild(mark, -1, kMarkTag);
+    }
+};
+
+TEST_F(ScreenWhilePlayingTest, EveryReadAgreesWithTheEngineSightOfEachNode) {
+    Director::getInstance()->runWithScene(game::Intro::scene());
+    AutoPlayer player({});
+    Screen screen;
+    int frame = 0, reads = 0, clipped = 0, drawnUnderParent = 0, shrunk = 0, onField = 0;
+    std::size_t lastSize = 0;
+    Play(player, 75, [&] {
+        if (++frame % 20 != 0 || HasFailure())
+            return;
+        MarkUnderFirstLayer();
+        screen.update();
+        ++reads;
+        shrunk += screen.size() < lastSize;
+        lastSize = screen.size();
+        onField += recognise(screen).place == Place::Run;
+        std::vector<Node*> order;
+        forEachInDrawingOrder(Director::getInstance()->getRunningScene(),
+                              [&](Node* n) { order.push_back(n); });
+        ASSERT_EQ(screen.size(), order.size());
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            const Node* node = order[i];
+            const Seen& seen = screen.all()[i];
+            SCOPED_TRACE(testing::Message() << "frame " << frame << ", " << node->getPictureName());
+            ASSERT_EQ(seen.node, node);
+            const Seen* parent = screen.parentOf(seen);
+            EXPECT_EQ(parent ? parent->node : nullptr, node->getParent());
+            const Node* view = node->getParent();
+            while (view && !dynamic_cast<const ScrollView*>(view))
+                view = view->getParent();
+            EXPECT_EQ(seen.scroll >= 0 ? screen.all()[seen.scroll].node : nullptr, view);
+            EXPECT_EQ(seen.visible, isVisibleThroughAncestors(node));
+            EXPECT_EQ(seen.opacity, node->getDisplayedOpacity());
+            EXPECT_EQ(seen.fullBox, worldBoxOf(node));
+            EXPECT_EQ(seen.box, visibleBoxOf(node));
+            EXPECT_EQ(seen.draws, drawsPixels(node));
+            EXPECT_EQ(seen.button, dynamic_cast<const MenuItem*>(node) != nullptr);
+            const auto* label = dynamic_cast<const Label*>(node);
+            EXPECT_EQ(seen.text, label ? label->getString() : std::string());
+            clipped += seen.box != onScreenPartOf(seen.fullBox);
+            drawnUnderParent += parent && screen.indexOf(*parent) > static_cast<int>(i);
+            // What is under a node is what has it among its ancestors.
+            for (const Seen* p = parent; p; p = screen.parentOf(*p))
+                ASSERT_TRUE(screen.isUnder(seen, *p));
+            if (parent) {
+                EXPECT_FALSE(screen.isUnder(*parent, seen));
+            }
+            if (HasFailure())
+                return; // one node's faults say enough
+        }
+    });
+    EXPECT_GT(reads, 100);
+    EXPECT_GT(clipped, 0) << "no node was clipped by a scroll view";
+    EXPECT_GT(drawnUnderParent, 0) << "no node was drawn under its parent";
+    EXPECT_GT(shrunk, 0) << "no read was smaller than the one before";
+    EXPECT_GT(onField, 0) << "the player never got to a run";
+    EXPECT_GT(player.taps(), 0);
 }
 
 } // namespace
