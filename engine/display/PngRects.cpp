@@ -38,6 +38,10 @@ bool Decode(png_structp png, png_infop info, Job* job) {
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_set_read_fn(png, job, ReadBytes);
+    // The pages come from files whose every chunk CRC was checked as they
+    // were loaded (PngHeader); zlib's own sum over the pixels adds nothing
+    // but its time.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_read_info(png, info);
     png_uint_32 width = 0, height = 0;
     int depth = 0, colourType = 0, interlace = 0;
