@@ -23,7 +23,10 @@ float durationOf(const std::vector<RefPtr<FiniteTimeAction>>& actions, bool sum)
 }
 
 std::vector<RefPtr<FiniteTimeAction>> collect(const std::vector<FiniteTimeAction*>& actions) {
+    // A kill storm builds thousands of these in one frame: one allocation
+    // each.
     std::vector<RefPtr<FiniteTimeAction>> out;
+    out.reserve(actions.size());
     for (FiniteTimeAction* a : actions)
         if (a)
             out.emplace_back(a);
@@ -242,6 +245,7 @@ DelayTime* DelayTime::create(float duration) {
 
 Sequence::Sequence(std::vector<RefPtr<FiniteTimeAction>> actions, float duration)
     : ActionInterval(duration), actions_(std::move(actions)) {
+    ends_.reserve(actions_.size());
     float end = 0;
     for (const auto& a : actions_) {
         end += a->getDuration();

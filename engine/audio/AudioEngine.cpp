@@ -293,7 +293,12 @@ bool AudioEngine::isEffectPlaying(unsigned id) const {
 }
 
 void AudioEngine::setEffectsVolume(float volume) {
-    effectsVolume_ = clamp01(volume);
+    // The play scene sets the volume before every effect it plays: the same
+    // volume leaves every channel as it is.
+    const float clamped = clamp01(volume);
+    if (clamped == effectsVolume_)
+        return;
+    effectsVolume_ = clamped;
     if (!open_)
         return;
     for (std::size_t i = 0; i < channels_.size(); ++i)

@@ -55,17 +55,27 @@ void Log::write(LogLevel level, std::string_view line) {
 }
 
 void Log::format(LogLevel level, const char* fmt, ...) {
+    // A line nobody takes (a debug line with no file or sink, said for every
+    // sound a full mixer drops) is not formatted at all.
+    if (level != LogLevel::Error && level < gStderrLevel && !gFile.is_open() && !gSink && !tCapture)
+        return;
+    // Formatted once, into a buffer of the thread (plain memory, so it is
+    // there until the process ends); only a line longer than that is
+    // measured and formatted again. The saves log whole records.
+    thread_local char buffer[16 * 1024];
     va_list args;
     va_start(args, fmt);
     va_list copy;
     va_copy(copy, args);
-    const int n = std::vsnprintf(nullptr, 0, fmt, copy);
+    const int n = std::vsnprintf(buffer, sizeof buffer, fmt, copy);
     va_end(copy);
+    // A sink that logs formats into the buffer again: the line is copied out.
     std::string line;
-    if (n > 0) {
-        std::vector<char> buffer(static_cast<std::size_t>(n) + 1);
-        std::vsnprintf(buffer.data(), buffer.size(), fmt, args);
-        line.assign(buffer.data(), static_cast<std::size_t>(n));
+    if (n > 0 && static_cast<std::size_t>(n) < sizeof buffer) {
+        line.assign(buffer, static_cast<std::size_t>(n));
+    } else if (n > 0) {
+        line.resize(static_cast<std::size_t>(n));
+        std::vsnprintf(line.data(), line.size() + 1, fmt, args);
     }
     va_end(args);
     write(level, line);

@@ -48,8 +48,22 @@ std::uint32_t crc32(std::string_view data) {
 
 const char kHex[] = "0123456789abcdef";
 
+bool needsEscape(unsigned char c) {
+    return c < 0x20 || c == 0x7f || c == '\\';
+}
+
 void escapeInto(std::string& out, std::string_view text) {
-    for (unsigned char c : text) {
+    // Records are long runs of plain text: those are copied whole.
+    while (!text.empty()) {
+        std::size_t plain = 0;
+        while (plain < text.size() && !needsEscape(static_cast<unsigned char>(text[plain])))
+            ++plain;
+        out.append(text.substr(0, plain));
+        text.remove_prefix(plain);
+        if (text.empty())
+            return;
+        const auto c = static_cast<unsigned char>(text.front());
+        text.remove_prefix(1);
         switch (c) {
         case '\\':
             out += "\\\\";
@@ -64,13 +78,9 @@ void escapeInto(std::string& out, std::string_view text) {
             out += "\\r";
             break;
         default:
-            if (c < 0x20 || c == 0x7f) {
-                out += "\\x";
-                out += kHex[c >> 4];
-                out += kHex[c & 0xF];
-            } else {
-                out += static_cast<char>(c);
-            }
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
         }
     }
 }
