@@ -57,7 +57,7 @@ bool takesTouches(const MenuItem& item) {
     return true;
 }
 
-// The clipping view around a node, or null.
+// The node as a scroll view that clips what it holds, or null.
 const ScrollView* clippingView(const Node& node, const Kind& kind) {
     if (!kind.scroll)
         return nullptr;

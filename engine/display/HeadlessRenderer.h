@@ -10,7 +10,8 @@ namespace zx {
 // headless frame walks the whole scene as a window frame does.
 class HeadlessRenderer final : public Renderer {
 public:
-    explicit HeadlessRenderer(Size targetPixels = {640, 1068}) : target_(targetPixels) {}
+    explicit HeadlessRenderer(Size targetPixels = {640, 1068})
+        : Renderer(true), target_(targetPixels) {}
 
     void beginFrame() override;
     void endFrame() override {}

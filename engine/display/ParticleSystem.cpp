@@ -457,12 +457,15 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
     const Rect source(0, 0, w, h);
     const Point here = positionType_ == PositionType::Free ? Point() : getPosition();
     const std::uint8_t opacity = getDisplayedOpacity();
+    // Where the world is seen from the emitter now: the same for every particle.
+    const AffineTransform worldToEmitter =
+        positionType_ == PositionType::Free ? worldToNodeTransform() : AffineTransform();
     for (const Particle& p : particles_) {
         // Free particles stay where they were emitted: their emitter's origin
         // then, seen from the emitter now.
         Point at = p.pos;
         if (positionType_ == PositionType::Free)
-            at += convertToNodeSpace(p.startPos);
+            at += worldToEmitter.apply(p.startPos);
         else if (positionType_ == PositionType::Relative)
             at += p.startPos - here;
         const float half = p.size / 2;

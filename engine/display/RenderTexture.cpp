@@ -100,8 +100,14 @@ void RenderTexture::renderNode(Node* node) {
     const bool wasDrawing = drawing_;
     begin();
     const Node* parent = node->getParent();
+    // Drawn in software, the scene is kept first and drawn in one go, which
+    // lets the renderer decode only what it shows of pages not decoded yet.
+    if (surface_)
+        surface_->startRecording();
     node->visit(getRenderer(),
                 parent ? parent->nodeToWorldTransform() : AffineTransform::identity());
+    if (surface_)
+        surface_->playRecording();
     if (!wasDrawing)
         end();
 }
@@ -155,6 +161,8 @@ bool RenderTexture::saveToFile(const std::string& fileName) {
         ZX_LOGE("RenderTexture: no file name to save to");
         return false;
     }
+    if (!window_)
+        return surface_->saveToFile(pathForSaving(fileName));
     SDL_Surface* s = newSurface();
     const bool ok = savePicture(s, pathForSaving(fileName));
     SDL_FreeSurface(s);

@@ -53,6 +53,10 @@ void Renderer::drawTexture(Texture2D* texture, const Rect& src, const Rect& dst,
     const float h = static_cast<float>(page->getPixelsHigh());
     if (w <= 0 || h <= 0)
         return;
+    if (countsOnly_) {
+        countQuad(texture, blend);
+        return;
+    }
     const float x = static_cast<float>(texture->getPageX());
     const float y = static_cast<float>(texture->getPageY());
     float u0 = (x + src.getMinX()) / w, u1 = (x + src.getMaxX()) / w;
@@ -83,6 +87,10 @@ void Renderer::fillRect(const Rect& rect, const AffineTransform& nodeToWorld, Co
                         BlendMode blend) {
     if (color.a == 0)
         return;
+    if (countsOnly_) {
+        countQuad(nullptr, blend);
+        return;
+    }
     Quad q;
     const Point corners[4] = {{rect.getMinX(), rect.getMinY()},
                               {rect.getMaxX(), rect.getMinY()},

@@ -83,6 +83,10 @@ public:
 
 protected:
     Renderer() = default;
+    // A renderer that only counts what it is asked to draw (and puts no
+    // pixels anywhere) is handed no quads: the helpers count for it without
+    // building their corners.
+    explicit Renderer(bool countsOnly) : countsOnly_(countsOnly) {}
 
     // Counts a quad; true when it starts a new call (what was queued before
     // it goes to the GPU first).
@@ -93,6 +97,7 @@ protected:
     void resetCounts();
 
 private:
+    const bool countsOnly_ = false;
     Size designSize_{320, 534};
     unsigned quads_ = 0;
     unsigned drawCalls_ = 0;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/base/Log.h"
+#include "engine/display/SoftwareQuad.h"
 #include "engine/display/Texture2D.h"
 
 namespace zx {
@@ -138,6 +139,11 @@ void SdlRenderer::endFrame() {
 void SdlRenderer::drawQuad(Texture2D* texture, const Quad& quad, BlendMode blend) {
     if (!renderer_)
         return;
+    if (recording_) {
+        recorded_.push_back({Recorded::Kind::Quad, texture, quad, blend, {}});
+        return;
+    }
+    counted_ = false;
     const float sx = targetSize_.width / getDesignSize().width;
     const float sy = targetSize_.height / getDesignSize().height;
     // A quad that covers no pixel of the target (or of the clip) changes
@@ -160,18 +166,6 @@ void SdlRenderer::drawQuad(Texture2D* texture, const Quad& quad, BlendMode blend
         if (right <= clipX0 || left >= clipX1 || bottom <= clipY0 || top >= clipY1)
             return;
     }
-    SDL_Texture* sdlTexture = nullptr;
-    if (texture) {
-        sdlTexture = texture->textureFor(renderer_, serial_);
-        if (!sdlTexture)
-            return;
-    }
-    if (countQuad(texture, blend)) {
-        sendBatch();
-        batchTexture_ = sdlTexture;
-        batchBlend_ = blend;
-    }
-
     // SDL's software rasteriser works a pixel's texture coordinate out in
     // 32 bits, from the triangle's area times the coordinate on the page: a
     // picture drawn big from a wide atlas page overflows it and shows pieces
@@ -179,7 +173,7 @@ void SdlRenderer::drawQuad(Texture2D* texture, const Quad& quad, BlendMode blend
     // quad is a parallelogram, so the grid's corners are exact.
     const int pieces = software_ ? PiecesPerSide(quad, bounds, sx, sy) : 1;
     if (pieces == 1) {
-        queueQuad(quad, sx, sy);
+        drawPiece(texture, quad, sx, sy, blend);
         return;
     }
     const float step = 1.0f / static_cast<float>(pieces);
@@ -187,31 +181,124 @@ void SdlRenderer::drawQuad(Texture2D* texture, const Quad& quad, BlendMode blend
         for (int column = 0; column < pieces; ++column) {
             const float x0 = static_cast<float>(column) * step, x1 = x0 + step;
             const float y0 = static_cast<float>(row) * step, y1 = y0 + step;
-            queueQuad({{Inside(quad, x0, y0), Inside(quad, x1, y0), Inside(quad, x1, y1),
-                        Inside(quad, x0, y1)}},
-                      sx, sy);
+            if (!drawPiece(texture,
+                           {{Inside(quad, x0, y0), Inside(quad, x1, y0), Inside(quad, x1, y1),
+                             Inside(quad, x0, y1)}},
+                           sx, sy, blend))
+                return;
         }
 }
 
-void SdlRenderer::queueQuad(const Quad& quad, float sx, float sy) {
+bool SdlRenderer::drawPiece(Texture2D* texture, const Quad& quad, float sx, float sy,
+                            BlendMode blend) {
+    SDL_Vertex corners[4];
+    toVertices(quad, sx, sy, corners);
+    if (texture && directTarget_) {
+        if (planning_) {
+            noteTexelsRead(texture, corners);
+            return true;
+        }
+        // What SDL has queued is drawn first, to keep the drawing order.
+        sendBatch();
+        SDL_RenderFlush(renderer_);
+        const TexelView part = decodedPart(texture, corners);
+        if ((part.pixels &&
+             DrawQuadAsSdl(directTarget_, directClip(), part, corners, sdlBlend(blend))) ||
+            DrawQuadAsSdl(directTarget_, directClip(), WholePage(texture->pagePixels()), corners,
+                          sdlBlend(blend))) {
+            if (!counted_) {
+                counted_ = true;
+                countQuad(texture, blend);
+            }
+            return true;
+        }
+    }
+    SDL_Texture* sdlTexture = nullptr;
+    if (texture) {
+        sdlTexture = texture->textureFor(renderer_, serial_);
+        if (!sdlTexture)
+            return false;
+    }
+    const bool newBatch = !counted_ && countQuad(texture, blend);
+    counted_ = true;
+    if (newBatch || sdlTexture != batchTexture_ || blend != batchBlend_) {
+        sendBatch();
+        batchTexture_ = sdlTexture;
+        batchBlend_ = blend;
+    }
     const int base = static_cast<int>(vertices_.size());
-    for (const QuadVertex& c : quad.corners) {
-        SDL_Vertex v;
-        v.position = {c.position.x * sx, targetSize_.height - c.position.y * sy};
-        v.color = {c.color.r, c.color.g, c.color.b, c.color.a};
-        v.tex_coord = {c.u, c.v};
-        vertices_.push_back(v);
+    vertices_.insert(vertices_.end(), corners, corners + 4);
+    const int order[6] = {0, 1, 2, 0, 2, 3};
+    for (int i : order)
+        indices_.push_back(base + i);
+    return true;
+}
+
+void SdlRenderer::toVertices(const Quad& quad, float sx, float sy, SDL_Vertex out[4]) const {
+    for (int i = 0; i < 4; ++i) {
+        const QuadVertex& c = quad.corners[i];
+        out[i].position = {c.position.x * sx, targetSize_.height - c.position.y * sy};
+        out[i].color = {c.color.r, c.color.g, c.color.b, c.color.a};
+        out[i].tex_coord = {c.u, c.v};
     }
     // SDL's software renderer redraws an upright quad of one colour as a
     // rectangle copy, which keeps flips but not a quarter turn of the picture
     // (a quad whose bottom edge stands vertical). A 1/1024 pixel nudge keeps
     // such quads on the triangle path; it rounds away when rasterised.
-    SDL_Vertex* first = &vertices_[static_cast<std::size_t>(base)];
-    if (first[0].position.x == first[1].position.x)
-        first[0].position.x += 1.0f / 1024;
-    const int order[6] = {0, 1, 2, 0, 2, 3};
-    for (int i : order)
-        indices_.push_back(base + i);
+    if (out[0].position.x == out[1].position.x)
+        out[0].position.x += 1.0f / 1024;
+}
+
+void SdlRenderer::startRecording() {
+    recording_ = true;
+}
+
+void SdlRenderer::playRecording() {
+    recording_ = false;
+    const auto play = [this] {
+        for (const Recorded& r : recorded_) {
+            if (r.kind == Recorded::Kind::Quad)
+                drawQuad(r.texture.get(), r.quad, r.blend);
+            else if (r.kind == Recorded::Kind::PushClip)
+                pushClip(r.clip);
+            else
+                popClip();
+        }
+    };
+    // First only which texels of pages not decoded yet the quads read (the
+    // same culling, clips and pieces as drawing), then those are decoded and
+    // the quads drawn from them.
+    if (directTarget_) {
+        planning_ = true;
+        play();
+        planning_ = false;
+        for (auto& [page, rects] : wanted_)
+            page->decodeParts(std::move(rects));
+        wanted_.clear();
+    }
+    play();
+    recorded_.clear();
+}
+
+void SdlRenderer::noteTexelsRead(Texture2D* texture, const SDL_Vertex corners[4]) {
+    const Texture2D* page = texture->getPage();
+    if (page->isDecoded())
+        return;
+    wanted_[page].push_back(TexelsRead(corners, page->getPixelsWide(), page->getPixelsHigh()));
+}
+
+TexelView SdlRenderer::decodedPart(Texture2D* texture, const SDL_Vertex corners[4]) const {
+    const Texture2D* page = texture->getPage();
+    SDL_Rect where;
+    const SDL_Surface* part =
+        page->partHolding(TexelsRead(corners, page->getPixelsWide(), page->getPixelsHigh()), where);
+    return {part, where.x, where.y, page->getPixelsWide(), page->getPixelsHigh()};
+}
+
+SDL_Rect SdlRenderer::directClip() const {
+    if (clips_.empty())
+        return {0, 0, static_cast<int>(targetSize_.width), static_cast<int>(targetSize_.height)};
+    return clips_.back();
 }
 
 void SdlRenderer::flush() {
@@ -243,6 +330,10 @@ void SdlRenderer::sendBatch() {
 }
 
 void SdlRenderer::pushClip(const Rect& designRect) {
+    if (recording_) {
+        recorded_.push_back({Recorded::Kind::PushClip, nullptr, {}, BlendMode::Normal, designRect});
+        return;
+    }
     flush();
     const Rect px = designRectToPixels(designRect);
     // Whole pixels that the rectangle covers at least half of.
@@ -263,6 +354,10 @@ void SdlRenderer::pushClip(const Rect& designRect) {
 }
 
 void SdlRenderer::popClip() {
+    if (recording_) {
+        recorded_.push_back({Recorded::Kind::PopClip, nullptr, {}, BlendMode::Normal, {}});
+        return;
+    }
     if (clips_.empty())
         return;
     flush();

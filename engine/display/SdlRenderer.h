@@ -1,10 +1,13 @@
 #pragma once
 
+#include <map>
 #include <vector>
 
 #include <SDL.h>
 
+#include "engine/base/Ref.h"
 #include "engine/display/Renderer.h"
+#include "engine/display/SoftwareQuad.h"
 
 namespace zx {
 
@@ -42,9 +45,23 @@ public:
     void setClearColor(Color4B color) { clearColor_ = color; }
 
     SDL_Renderer* getSdlRenderer() const { return renderer_; }
+
+    // Quads and clips are kept instead of drawn until playRecording(), which
+    // draws them in order. Drawing straight into a surface, it first decodes
+    // just the texels the quads read of pages not decoded yet (see
+    // Texture2D::createDeferred and decodeParts): a picture of a whole scene
+    // then never holds all its pages decoded.
+    void startRecording();
+    void playRecording();
     unsigned getSerial() const { return serial_; }
 
 protected:
+    // Quads that SoftwareQuad can draw exactly as SDL's software renderer
+    // would are drawn straight into the renderer's target surface, from the
+    // texture's own pixels: no GPU copy of the page is made for them. Null
+    // (the default) sends everything to SDL.
+    void drawDirectlyInto(SDL_Surface* target) { directTarget_ = target; }
+
     // Drops the GPU copies made for this renderer and, when owned, destroys
     // the SDL_Renderer; nothing is drawn afterwards.
     void destroyRenderer();
@@ -53,8 +70,16 @@ private:
     void applyClip();
     // Sends the queued quads in one call.
     void sendBatch();
-    // Adds the quad's vertices and triangles to the batch.
-    void queueQuad(const Quad& quad, float sx, float sy);
+    // Draws the quad (or a piece of one) directly, else adds its vertices
+    // and triangles to the batch; false when its texture cannot be uploaded.
+    bool drawPiece(Texture2D* texture, const Quad& quad, float sx, float sy, BlendMode blend);
+    void toVertices(const Quad& quad, float sx, float sy, SDL_Vertex out[4]) const;
+    // The pixels SDL may draw now, in target pixels.
+    SDL_Rect directClip() const;
+    void noteTexelsRead(Texture2D* texture, const SDL_Vertex corners[4]);
+    // The decoded part of the texture's page that holds the texels the quad
+    // reads; no pixels when there is none.
+    TexelView decodedPart(Texture2D* texture, const SDL_Vertex corners[4]) const;
 
     SDL_Renderer* renderer_;
     bool presentOnEnd_;
@@ -69,6 +94,20 @@ private:
     std::vector<int> indices_;
     SDL_Texture* batchTexture_ = nullptr;
     BlendMode batchBlend_ = BlendMode::Normal;
+    SDL_Surface* directTarget_ = nullptr;
+    bool counted_ = false; // the quad being drawn has been counted
+
+    struct Recorded {
+        enum class Kind { Quad, PushClip, PopClip } kind;
+        RefPtr<Texture2D> texture;
+        Quad quad;
+        BlendMode blend;
+        Rect clip;
+    };
+    std::vector<Recorded> recorded_;
+    bool recording_ = false;
+    bool planning_ = false; // playing only to learn which texels are read
+    std::map<const Texture2D*, std::vector<SDL_Rect>> wanted_;
 };
 
 } // namespace zx

@@ -69,7 +69,13 @@ std::unique_ptr<SurfaceRenderer> SurfaceRenderer::create(int width, int height) 
 }
 
 SurfaceRenderer::SurfaceRenderer(SDL_Surface* surface, SDL_Renderer* renderer)
-    : SdlRenderer(renderer, false, true), surface_(surface) {}
+    : SdlRenderer(renderer, false, true), surface_(surface) {
+    drawDirectlyInto(surface_);
+}
+
+void SurfaceRenderer::setDirectBlits(bool on) {
+    drawDirectlyInto(on ? surface_ : nullptr);
+}
 
 SurfaceRenderer::~SurfaceRenderer() {
     // The renderer draws into the surface: it goes first.
@@ -100,6 +106,13 @@ SDL_Surface* SurfaceRenderer::copySurface() {
 }
 
 bool SurfaceRenderer::saveToFile(const std::string& path) {
+    const std::string ext = lowerExtension(path);
+    if (ext == ".jpg" || ext == ".jpeg") {
+        // JPEG keeps no alpha: the drawn pixels go to RGB in one conversion,
+        // with no full copy of the picture first.
+        flush();
+        return savePicture(surface_, path);
+    }
     SDL_Surface* copy = copySurface();
     const bool ok = savePicture(copy, path);
     SDL_FreeSurface(copy);

@@ -24,6 +24,10 @@ public:
     Color4B pixelAtDesign(const Point& designPoint);
     // A copy of the picture as an RGBA8888 surface; the caller frees it.
     SDL_Surface* copySurface();
+    // Whether quads SDL would rasterise as two triangles are drawn straight
+    // into the surface instead, with the same pixels (see SoftwareQuad). On
+    // by default; off sends everything through SDL.
+    void setDirectBlits(bool on);
     // PNG or JPEG by the path's extension (".jpg"/".jpeg", anything else PNG).
     bool saveToFile(const std::string& path);
 

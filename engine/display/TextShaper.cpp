@@ -1,5 +1,9 @@
 #include "engine/display/TextShaper.h"
 
+#include <fstream>
+#include <iterator>
+#include <map>
+
 #include <hb-ft.h>
 
 #include "engine/base/Log.h"
@@ -44,14 +48,36 @@ void selectCharmap(FT_Face face) {
     }
 }
 
+// The bytes of a font file, read once for all the sizes open at a time: a
+// face of its own for each size mapped the whole file again, and every
+// mapping counted its pages in the resident memory once more.
+std::shared_ptr<const std::string> fontBytes(const std::string& file) {
+    static std::map<std::string, std::weak_ptr<const std::string>> files;
+    if (std::shared_ptr<const std::string> open = files[file].lock())
+        return open;
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return nullptr;
+    auto bytes = std::make_shared<const std::string>(std::istreambuf_iterator<char>(in),
+                                                     std::istreambuf_iterator<char>());
+    if (in.bad() || bytes->empty())
+        return nullptr;
+    files[file] = bytes;
+    return bytes;
+}
+
 } // namespace
 
 std::unique_ptr<TextShaper> TextShaper::open(const std::string& file, int pixelSize) {
     FT_Library lib = library();
     if (!lib || pixelSize <= 0)
         return nullptr;
+    std::shared_ptr<const std::string> bytes = fontBytes(file);
     FT_Face face = nullptr;
-    if (FT_New_Face(lib, file.c_str(), 0, &face) != 0 || !face) {
+    if (!bytes ||
+        FT_New_Memory_Face(lib, reinterpret_cast<const FT_Byte*>(bytes->data()),
+                           static_cast<FT_Long>(bytes->size()), 0, &face) != 0 ||
+        !face) {
         ZX_LOGE("TextShaper: cannot open %s", file.c_str());
         return nullptr;
     }
@@ -73,11 +99,12 @@ std::unique_ptr<TextShaper> TextShaper::open(const std::string& file, int pixelS
     // tells its shaper so, and so do we.
     hb_ft_font_set_load_flags(font, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL);
     hb_ft_font_changed(font);
-    return std::unique_ptr<TextShaper>(new TextShaper(face, font, buffer));
+    return std::unique_ptr<TextShaper>(new TextShaper(std::move(bytes), face, font, buffer));
 }
 
-TextShaper::TextShaper(FT_Face face, hb_font_t* font, hb_buffer_t* buffer)
-    : face_(face), font_(font), buffer_(buffer) {
+TextShaper::TextShaper(std::shared_ptr<const std::string> bytes, FT_Face face, hb_font_t* font,
+                       hb_buffer_t* buffer)
+    : bytes_(std::move(bytes)), face_(face), font_(font), buffer_(buffer) {
     const FT_Fixed scale = face->size->metrics.y_scale;
     ascent_ = ceilPixels(FT_MulFix(face->ascender, scale));
     height_ = ceilPixels(FT_MulFix(face->ascender - face->descender, scale));

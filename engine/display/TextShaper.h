@@ -36,8 +36,11 @@ public:
     int getHeight() const { return height_; }
 
 private:
-    TextShaper(FT_Face face, hb_font_t* font, hb_buffer_t* buffer);
+    TextShaper(std::shared_ptr<const std::string> bytes, FT_Face face, hb_font_t* font,
+               hb_buffer_t* buffer);
 
+    // The font file, shared by the sizes open; the face reads from it.
+    std::shared_ptr<const std::string> bytes_;
     FT_Face face_;
     hb_font_t* font_;
     hb_buffer_t* buffer_;

@@ -7,6 +7,7 @@
 #include <SDL_image.h>
 
 #include "engine/base/Log.h"
+#include "engine/display/PngRects.h"
 #include "engine/scene/Director.h"
 
 namespace zx {
@@ -189,7 +190,60 @@ SDL_Surface* Texture2D::pixels() const {
     }
     surface_ = rgba;
     std::string().swap(encoded_);
+    dropParts();
     return surface_;
+}
+
+void Texture2D::decodeParts(std::vector<SDL_Rect> rects) const {
+    if (page_ || surface_ || encoded_.empty())
+        return;
+    SDL_Rect where;
+    rects.erase(std::remove_if(rects.begin(), rects.end(),
+                               [&](const SDL_Rect& r) { return partHolding(r, where); }),
+                rects.end());
+    // Overlapping rectangles are decoded as the one around them when that
+    // is no larger than the two (the same picture drawn twice, pieces of one
+    // quad); neighbours on the page, whose borders overlap, stay apart.
+    const auto area = [](const SDL_Rect& r) { return static_cast<long>(r.w) * r.h; };
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < rects.size() && !merged; ++i)
+            for (std::size_t j = i + 1; j < rects.size(); ++j) {
+                SDL_Rect around;
+                SDL_UnionRect(&rects[i], &rects[j], &around);
+                if (SDL_HasIntersection(&rects[i], &rects[j]) &&
+                    area(around) <= area(rects[i]) + area(rects[j])) {
+                    rects[i] = around;
+                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                    break;
+                }
+            }
+    }
+    if (rects.empty())
+        return;
+    const std::vector<SDL_Surface*> decoded = DecodePngRects(encoded_, rects);
+    for (std::size_t i = 0; i < decoded.size(); ++i) {
+        if (format_ == PixelFormat::RGBA4444)
+            quantise(decoded[i]);
+        parts_.push_back({rects[i].x, rects[i].y, rects[i].w, rects[i].h, decoded[i]});
+    }
+}
+
+const SDL_Surface* Texture2D::partHolding(const SDL_Rect& rect, SDL_Rect& where) const {
+    for (const Part& p : parts_)
+        if (rect.x >= p.x && rect.y >= p.y && rect.x + rect.w <= p.x + p.width &&
+            rect.y + rect.h <= p.y + p.height) {
+            where = {p.x, p.y, p.width, p.height};
+            return p.pixels;
+        }
+    return nullptr;
+}
+
+void Texture2D::dropParts() const {
+    for (const Part& part : parts_)
+        SDL_FreeSurface(part.pixels);
+    parts_.clear();
 }
 
 Texture2D::Texture2D(Texture2D* page, int x, int y, int width, int height, const std::string& name)
@@ -228,6 +282,7 @@ Texture2D::~Texture2D() {
         if (copy.texture)
             SDL_DestroyTexture(copy.texture);
     SDL_FreeSurface(surface_);
+    dropParts();
 }
 
 Color4B Texture2D::pixelAt(int x, int y) const {
@@ -280,6 +335,7 @@ int Texture2D::getPitch() const {
 }
 
 void Texture2D::touch(int x, int y, int width, int height) {
+    dropParts();
     for (GpuCopy& copy : copies_) {
         if (copy.staleX0 >= copy.staleX1) {
             copy.staleX0 = x;

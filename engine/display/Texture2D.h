@@ -9,6 +9,7 @@
 #include "engine/base/Types.h"
 
 struct SDL_Surface;
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -93,6 +94,17 @@ public:
     Texture2D* getPage() { return page_ ? page_.get() : this; }
     const Texture2D* getPage() const { return page_ ? page_.get() : this; }
     int getPageX() const { return pageX_; }
+    // The page's pixels for reading (decoded first if need be): RGBA8888.
+    const SDL_Surface* pagePixels() const { return getPage()->pixels(); }
+    // For a page not decoded yet (see createDeferred): decodes just these
+    // rectangles of it (those no part decoded before holds), which the page
+    // keeps until it goes, is decoded whole or edited. Nothing for a page
+    // decoded already, or one whose file does not decode by parts (see
+    // DecodePngRects).
+    void decodeParts(std::vector<SDL_Rect> rects) const;
+    // A decoded part holding the rectangle of the page, and where it lies;
+    // null when none does.
+    const SDL_Surface* partHolding(const SDL_Rect& rect, SDL_Rect& where) const;
     int getPageY() const { return pageY_; }
 
     // Drawing into the picture, for a texture's only owner (a label redrawing
@@ -153,6 +165,13 @@ private:
     mutable SDL_Surface* surface_;
     // A deferred picture's file, until it is decoded.
     mutable std::string encoded_;
+    // Rectangles of a deferred page decoded on their own (decodeParts).
+    struct Part {
+        int x, y, width, height; // on the page
+        SDL_Surface* pixels;
+    };
+    mutable std::vector<Part> parts_;
+    void dropParts() const;
     std::string name_;
     PixelFormat format_;
     bool hasAlpha_;

@@ -13,6 +13,7 @@
 #include <cairo.h>
 
 #include "tools/assetgen/Pictures.h"
+#include "tools/assetgen/PngFile.h"
 
 namespace zx::assetgen {
 
@@ -384,7 +385,7 @@ int runAtlasCommand(const std::string& listPath, const std::string& manifestPath
     std::set<std::string> written;
     for (std::size_t i = 0; i < pages.size() && ok; ++i) {
         const std::string file = (folder / (pages[i].name + ".png")).string();
-        const cairo_status_t status = cairo_surface_write_to_png(surfaces[i], file.c_str());
+        const cairo_status_t status = WriteGamePng(surfaces[i], file);
         if (status != CAIRO_STATUS_SUCCESS) {
             std::cerr << file << ": cannot write (" << cairo_status_to_string(status) << ")\n";
             ok = false;

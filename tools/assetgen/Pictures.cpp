@@ -15,6 +15,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include "tools/assetgen/Paint.h"
+#include "tools/assetgen/PngFile.h"
 
 namespace zx::assetgen {
 
@@ -162,9 +163,8 @@ int runPicturesCommand(const std::string& manifestPath, const std::string& outDi
         cairo_status_t drawn = CAIRO_STATUS_SUCCESS;
         cairo_surface_t* surface = renderPicture(recipe, &drawn);
         const std::string file = (hd / recipe.name).string();
-        const cairo_status_t status = drawn == CAIRO_STATUS_SUCCESS
-                                          ? cairo_surface_write_to_png(surface, file.c_str())
-                                          : drawn;
+        const cairo_status_t status =
+            drawn == CAIRO_STATUS_SUCCESS ? WriteGamePng(surface, file) : drawn;
         cairo_surface_destroy(surface);
         if (status != CAIRO_STATUS_SUCCESS) {
             std::lock_guard<std::mutex> lock(errorLock);

@@ -167,14 +167,38 @@ TEST_F(SpriteDrawing, APictureDrawnOverMostOfTheScreenShowsItsOwnPixels) {
     }
 }
 
+// Counts every quad it is handed, as a renderer that draws them does.
+class QuadCounter final : public Renderer {
+public:
+    void beginFrame() override { resetCounts(); }
+    void endFrame() override {}
+    void drawQuad(Texture2D* texture, const Quad&, BlendMode blend) override {
+        countQuad(texture, blend);
+    }
+    void pushClip(const Rect&) override { breakBatch(); }
+    void popClip() override { breakBatch(); }
+    Size getTargetPixelSize() const override { return {640, 1068}; }
+};
+
 TEST_F(SpriteDrawing, HeadlessRendererWalksTheSceneAndDrawsNothing) {
     place("white.png", {10, 10});
     place("white.png", {20, 10})->setVisible(false);
+    place("white.png", {30, 10})->setOpacity(0);
+    place("halves.png", {40, 10})->setBlendMode(BlendMode::Additive);
+    place("white.png", {50, 10})->setColor({255, 0, 0});
+    place("stack.png", {400, 10}); // off the screen: still asked for
     HeadlessRenderer headless;
-    Director::getInstance()->setRenderer(&headless);
-    frame();
+    QuadCounter counter;
+    for (Renderer* renderer :
+         {static_cast<Renderer*>(&headless), static_cast<Renderer*>(&counter)}) {
+        Director::getInstance()->setRenderer(renderer);
+        frame();
+    }
     Director::getInstance()->setRenderer(nullptr);
-    EXPECT_EQ(headless.getQuadCount(), 1u);
+    // It builds no quad, but counts what a drawing renderer is handed.
+    EXPECT_EQ(headless.getQuadCount(), 4u);
+    EXPECT_EQ(headless.getQuadCount(), counter.getQuadCount());
+    EXPECT_EQ(headless.getDrawCallCount(), counter.getDrawCallCount());
 }
 
 } // namespace
