@@ -16,21 +16,23 @@ std::uint8_t toByte(float v) {
     return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 255.0f));
 }
 
-float durationOf(const std::vector<RefPtr<FiniteTimeAction>>& actions, bool sum) {
+template <typename Part>
+float durationOf(const std::vector<Part>& parts, bool sum) {
     float total = 0;
-    for (const auto& a : actions)
-        total = sum ? total + a->getDuration() : std::max(total, a->getDuration());
+    for (const Part& p : parts)
+        total = sum ? total + p.action->getDuration() : std::max(total, p.action->getDuration());
     return total;
 }
 
-std::vector<RefPtr<FiniteTimeAction>> collect(std::span<FiniteTimeAction* const> actions) {
-    // A kill storm builds thousands of these in one frame: one allocation
-    // each.
-    std::vector<RefPtr<FiniteTimeAction>> out;
+// The actions with what their composition keeps beside each: a kill storm
+// builds thousands of these in one frame, one allocation each.
+template <typename Part>
+std::vector<Part> collect(std::span<FiniteTimeAction* const> actions) {
+    std::vector<Part> out;
     out.reserve(actions.size());
     for (FiniteTimeAction* a : actions)
         if (a)
-            out.emplace_back(a);
+            out.push_back(Part{RefPtr<FiniteTimeAction>(a)});
     return out;
 }
 
@@ -244,13 +246,12 @@ DelayTime* DelayTime::create(float duration) {
 
 // --- composition -----------------------------------------------------------
 
-Sequence::Sequence(std::vector<RefPtr<FiniteTimeAction>> actions, float duration)
-    : ActionInterval(duration), actions_(std::move(actions)) {
-    ends_.reserve(actions_.size());
+Sequence::Sequence(std::vector<Step> steps, float duration)
+    : ActionInterval(duration), steps_(std::move(steps)) {
     float end = 0;
-    for (const auto& a : actions_) {
-        end += a->getDuration();
-        ends_.push_back(end);
+    for (Step& step : steps_) {
+        end += step.action->getDuration();
+        step.end = end;
     }
 }
 
@@ -263,7 +264,7 @@ Sequence* Sequence::createWithArray(std::initializer_list<FiniteTimeAction*> act
 }
 
 Sequence* Sequence::createFrom(std::span<FiniteTimeAction* const> actions) {
-    auto list = collect(actions);
+    auto list = collect<Step>(actions);
     if (list.empty())
         return nullptr;
     const float duration = durationOf(list, true);
@@ -277,8 +278,8 @@ void Sequence::startWithTarget(Node* target) {
 }
 
 void Sequence::stop() {
-    if (current_ < actions_.size() && currentStarted_)
-        actions_[current_]->stop();
+    if (current_ < steps_.size() && currentStarted_)
+        steps_[current_].action->stop();
     currentStarted_ = false;
     ActionInterval::stop();
 }
@@ -288,10 +289,10 @@ void Sequence::update(float t) {
     if (!target)
         return;
     const float now = t >= 1 ? duration_ : t * duration_;
-    while (current_ < actions_.size()) {
-        FiniteTimeAction* action = actions_[current_].get();
-        const float start = current_ == 0 ? 0 : ends_[current_ - 1];
-        const float end = ends_[current_];
+    while (current_ < steps_.size()) {
+        FiniteTimeAction* action = steps_[current_].action.get();
+        const float start = current_ == 0 ? 0 : steps_[current_ - 1].end;
+        const float end = steps_[current_].end;
         if (now + kSplitEpsilon < start)
             return;
         if (!currentStarted_) {
@@ -312,8 +313,8 @@ void Sequence::update(float t) {
     }
 }
 
-Spawn::Spawn(std::vector<RefPtr<FiniteTimeAction>> actions, float duration)
-    : ActionInterval(duration), actions_(std::move(actions)), finished_(actions_.size(), false) {}
+Spawn::Spawn(std::vector<Part> parts, float duration)
+    : ActionInterval(duration), parts_(std::move(parts)) {}
 
 Spawn* Spawn::createWithArray(const std::vector<FiniteTimeAction*>& actions) {
     return createFrom(actions);
@@ -324,7 +325,7 @@ Spawn* Spawn::createWithArray(std::initializer_list<FiniteTimeAction*> actions) 
 }
 
 Spawn* Spawn::createFrom(std::span<FiniteTimeAction* const> actions) {
-    auto list = collect(actions);
+    auto list = collect<Part>(actions);
     if (list.empty())
         return nullptr;
     const float duration = durationOf(list, false);
@@ -333,31 +334,32 @@ Spawn* Spawn::createFrom(std::span<FiniteTimeAction* const> actions) {
 
 void Spawn::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    std::fill(finished_.begin(), finished_.end(), false);
-    for (auto& a : actions_)
-        a->startWithTarget(target);
+    for (Part& part : parts_)
+        part.finished = false;
+    for (Part& part : parts_)
+        part.action->startWithTarget(target);
 }
 
 void Spawn::stop() {
-    for (std::size_t i = 0; i < actions_.size(); ++i)
-        if (!finished_[i])
-            actions_[i]->stop();
+    for (Part& part : parts_)
+        if (!part.finished)
+            part.action->stop();
     ActionInterval::stop();
 }
 
 void Spawn::update(float t) {
     const float now = t * duration_;
-    for (std::size_t i = 0; i < actions_.size(); ++i) {
+    for (Part& part : parts_) {
         if (!target_)
             return;
-        if (finished_[i])
+        if (part.finished)
             continue;
-        const float d = actions_[i]->getDuration();
+        const float d = part.action->getDuration();
         const float local = (d <= 0 || now >= d || t >= 1) ? 1.0f : now / d;
-        actions_[i]->update(local);
+        part.action->update(local);
         if (local >= 1 && target_) {
-            finished_[i] = true;
-            actions_[i]->stop();
+            part.finished = true;
+            part.action->stop();
         }
     }
 }

@@ -213,11 +213,14 @@ public:
     void update(float t) override;
 
 private:
-    explicit Sequence(std::vector<RefPtr<FiniteTimeAction>> actions, float duration);
+    struct Step {
+        RefPtr<FiniteTimeAction> action;
+        float end = 0; // cumulative end time
+    };
+    explicit Sequence(std::vector<Step> steps, float duration);
     static Sequence* createFrom(std::span<FiniteTimeAction* const> actions);
 
-    std::vector<RefPtr<FiniteTimeAction>> actions_;
-    std::vector<float> ends_; // cumulative end time of each action
+    std::vector<Step> steps_;
     std::size_t current_ = 0; // first action not yet completed
     bool currentStarted_ = false;
 };
@@ -237,11 +240,14 @@ public:
     void update(float t) override;
 
 private:
-    Spawn(std::vector<RefPtr<FiniteTimeAction>> actions, float duration);
+    struct Part {
+        RefPtr<FiniteTimeAction> action;
+        bool finished = false;
+    };
+    Spawn(std::vector<Part> parts, float duration);
     static Spawn* createFrom(std::span<FiniteTimeAction* const> actions);
 
-    std::vector<RefPtr<FiniteTimeAction>> actions_;
-    std::vector<bool> finished_;
+    std::vector<Part> parts_;
 };
 
 // n iterations; each is completed and restarted, and time left over from one

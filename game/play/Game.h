@@ -507,8 +507,10 @@ private:
     bool savePending_ = false;
     // Scratch of the per-frame hit test (kept to avoid an allocation a frame).
     std::vector<Node*> removals_;
+    // A live enemy's box by its sides, as intersectsRect compares them, so
+    // that the hundreds of tests of each shot add nothing up again.
     struct LiveBox {
-        Rect box;
+        float minX, maxX, minY, maxY;
         std::size_t index; // in arZombie
     };
     std::vector<LiveBox> liveBoxes_;

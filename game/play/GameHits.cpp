@@ -85,9 +85,12 @@ void Game::updateGame(float) {
     // Enemies do not move during the pass: the boxes of the live ones are
     // taken once, in array order, into one block the shots run through.
     liveBoxes_.clear();
-    for (std::size_t z = 0; z < arZombie.size(); ++z)
-        if (IsLiveEnemyTag(arZombie[z]->getTag()))
-            liveBoxes_.push_back({arZombie[z]->boundingBox(), z});
+    for (std::size_t z = 0; z < arZombie.size(); ++z) {
+        if (!IsLiveEnemyTag(arZombie[z]->getTag()))
+            continue;
+        const Rect b = arZombie[z]->boundingBox();
+        liveBoxes_.push_back({b.getMinX(), b.getMaxX(), b.getMinY(), b.getMaxY(), z});
+    }
     const Rect healBox = pHealArea ? pHealArea->boundingBox() : Rect();
 
     for (std::size_t i = 0; i < arShot.size(); ++i) {
@@ -151,8 +154,12 @@ void Game::updateGame(float) {
         }
 
         // The first live enemy in array order that the shot touches.
+        const float minX = box.getMinX(), maxX = box.getMaxX();
+        const float minY = box.getMinY(), maxY = box.getMaxY();
         for (const LiveBox& live : liveBoxes_) {
-            if (!box.intersectsRect(live.box) || live.index >= arZombie.size())
+            // !box.intersectsRect(live's box), side by side.
+            if (maxX < live.minX || live.maxX < minX || maxY < live.minY || live.maxY < minY ||
+                live.index >= arZombie.size())
                 continue;
             // Killed by an earlier shot of this pass.
             Node* enemy = arZombie[live.index].get();
