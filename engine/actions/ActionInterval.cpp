@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "engine/scene/Node.h"
 
@@ -22,7 +23,7 @@ float durationOf(const std::vector<RefPtr<FiniteTimeAction>>& actions, bool sum)
     return total;
 }
 
-std::vector<RefPtr<FiniteTimeAction>> collect(const std::vector<FiniteTimeAction*>& actions) {
+std::vector<RefPtr<FiniteTimeAction>> collect(std::span<FiniteTimeAction* const> actions) {
     // A kill storm builds thousands of these in one frame: one allocation
     // each.
     std::vector<RefPtr<FiniteTimeAction>> out;
@@ -254,6 +255,14 @@ Sequence::Sequence(std::vector<RefPtr<FiniteTimeAction>> actions, float duration
 }
 
 Sequence* Sequence::createWithArray(const std::vector<FiniteTimeAction*>& actions) {
+    return createFrom(actions);
+}
+
+Sequence* Sequence::createWithArray(std::initializer_list<FiniteTimeAction*> actions) {
+    return createFrom({actions.begin(), actions.size()});
+}
+
+Sequence* Sequence::createFrom(std::span<FiniteTimeAction* const> actions) {
     auto list = collect(actions);
     if (list.empty())
         return nullptr;
@@ -307,6 +316,14 @@ Spawn::Spawn(std::vector<RefPtr<FiniteTimeAction>> actions, float duration)
     : ActionInterval(duration), actions_(std::move(actions)), finished_(actions_.size(), false) {}
 
 Spawn* Spawn::createWithArray(const std::vector<FiniteTimeAction*>& actions) {
+    return createFrom(actions);
+}
+
+Spawn* Spawn::createWithArray(std::initializer_list<FiniteTimeAction*> actions) {
+    return createFrom({actions.begin(), actions.size()});
+}
+
+Spawn* Spawn::createFrom(std::span<FiniteTimeAction* const> actions) {
     auto list = collect(actions);
     if (list.empty())
         return nullptr;

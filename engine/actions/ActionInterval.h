@@ -1,5 +1,7 @@
 #pragma once
 
+#include <initializer_list>
+#include <span>
 #include <vector>
 
 #include "engine/actions/Action.h"
@@ -201,8 +203,10 @@ public:
     static Sequence* create(A*... actions) {
         return createWithArray({static_cast<FiniteTimeAction*>(actions)...});
     }
-    // Null entries are skipped; an empty list gives null.
+    // Null entries are skipped; an empty list gives null. A braced list
+    // makes no vector of its own.
     static Sequence* createWithArray(const std::vector<FiniteTimeAction*>& actions);
+    static Sequence* createWithArray(std::initializer_list<FiniteTimeAction*> actions);
 
     void startWithTarget(Node* target) override;
     void stop() override;
@@ -210,6 +214,7 @@ public:
 
 private:
     explicit Sequence(std::vector<RefPtr<FiniteTimeAction>> actions, float duration);
+    static Sequence* createFrom(std::span<FiniteTimeAction* const> actions);
 
     std::vector<RefPtr<FiniteTimeAction>> actions_;
     std::vector<float> ends_; // cumulative end time of each action
@@ -225,6 +230,7 @@ public:
         return createWithArray({static_cast<FiniteTimeAction*>(actions)...});
     }
     static Spawn* createWithArray(const std::vector<FiniteTimeAction*>& actions);
+    static Spawn* createWithArray(std::initializer_list<FiniteTimeAction*> actions);
 
     void startWithTarget(Node* target) override;
     void stop() override;
@@ -232,6 +238,7 @@ public:
 
 private:
     Spawn(std::vector<RefPtr<FiniteTimeAction>> actions, float duration);
+    static Spawn* createFrom(std::span<FiniteTimeAction* const> actions);
 
     std::vector<RefPtr<FiniteTimeAction>> actions_;
     std::vector<bool> finished_;

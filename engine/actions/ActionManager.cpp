@@ -1,6 +1,7 @@
 #include "engine/actions/ActionManager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
@@ -34,7 +35,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         entries_.push_back(std::move(fresh));
         byTarget_[target] = entry;
     }
-    entry->actions.push_back({RefPtr<Action>(action), inUpdate_});
+    entry->actions.push_back({RefPtr<Action>(action), inUpdate_ ? updateNumber_ : 0});
     action->startWithTarget(target);
 }
 
@@ -44,8 +45,7 @@ void ActionManager::removeSlot(Entry& entry, std::size_t index) {
         return;
     if (action->getTarget())
         action->stop();
-    ++garbage_;
-    needsSweep_ = true;
+    holed(entry);
     // Between updates a target left without actions is gone at once, as if
     // swept: its next action puts it at the end of the order again.
     if (!inUpdate_ && std::none_of(entry.actions.begin(), entry.actions.end(),
@@ -115,7 +115,17 @@ void ActionManager::retire(Entry& entry) {
     byTarget_.erase(entry.target);
     entry.dead = true;
     ++garbage_;
+    targetsToDrop_ = true;
     needsSweep_ = true;
+}
+
+void ActionManager::holed(Entry& entry) {
+    ++garbage_;
+    needsSweep_ = true;
+    if (!entry.holed) {
+        entry.holed = true;
+        holed_.push_back(&entry);
+    }
 }
 
 void ActionManager::sweepWhenWorthIt() {
@@ -171,6 +181,7 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 
 void ActionManager::update(float dt) {
     inUpdate_ = true;
+    ++updateNumber_;
     for (std::size_t e = 0; e < entries_.size(); ++e) {
         Entry* entry = entries_[e].get();
         if (entry->dead || entry->paused || entry->actions.empty())
@@ -180,7 +191,7 @@ void ActionManager::update(float dt) {
             if (entry->dead || entry->paused)
                 break;
             Slot& slot = entry->actions[i];
-            if (!slot.action || slot.fresh)
+            if (!slot.action || slot.addedIn == updateNumber_)
                 continue;
             RefPtr<Action> action = slot.action; // game code may remove it
             action->step(dt);
@@ -189,14 +200,11 @@ void ActionManager::update(float dt) {
             if (action->isDone() && entry->actions[i].action == action) {
                 action->stop();
                 entry->actions[i].action.reset();
-                needsSweep_ = true;
+                holed(*entry);
             }
         }
     }
     inUpdate_ = false;
-    for (auto& entry : entries_)
-        for (Slot& slot : entry->actions)
-            slot.fresh = false;
     if (needsSweep_)
         sweep();
 }
@@ -204,8 +212,15 @@ void ActionManager::update(float dt) {
 void ActionManager::sweep() {
     needsSweep_ = false;
     garbage_ = 0;
-    for (auto& entry : entries_)
+    for (Entry* entry : holed_) {
+        entry->holed = false;
         std::erase_if(entry->actions, [](const Slot& s) { return !s.action; });
+        if (entry->actions.empty())
+            targetsToDrop_ = true;
+    }
+    holed_.clear();
+    if (!std::exchange(targetsToDrop_, false))
+        return;
     std::erase_if(entries_, [this](const std::unique_ptr<Entry>& entry) {
         if (entry->dead)
             return true;

@@ -46,12 +46,15 @@ public:
 private:
     struct Slot {
         RefPtr<Action> action;
-        bool fresh; // added during the current update
+        // The update it was added during (0: between updates); it first
+        // advances in the next one.
+        unsigned long long addedIn;
     };
     struct Entry {
         Node* target = nullptr;
         bool paused = false;
         bool dead = false;
+        bool holed = false; // has emptied slots, listed in holed_
         std::vector<Slot> actions;
     };
 
@@ -61,6 +64,8 @@ private:
     // The target is forgotten: findEntry no longer gives it, the update skips
     // it and the next sweep drops it.
     void retire(Entry& entry);
+    // A slot of the entry was emptied: the sweep compacts its list.
+    void holed(Entry& entry);
     void sweepWhenWorthIt();
     void sweep();
 
@@ -70,6 +75,11 @@ private:
     bool needsSweep_ = false;
     // Dead targets and emptied slots since the last sweep.
     std::size_t garbage_ = 0;
+    // The sweep visits only the lists that have holes, and walks the targets
+    // only when one of them died or has nothing left.
+    std::vector<Entry*> holed_;
+    bool targetsToDrop_ = false;
+    unsigned long long updateNumber_ = 0;
 };
 
 } // namespace zx

@@ -16,6 +16,7 @@ class FiniteTimeAction;
 class Label;
 class Scene;
 class Sprite;
+class Texture2D;
 class Touch;
 } // namespace zx
 
@@ -492,6 +493,10 @@ private:
     // enemies of the stage, the guests of the other stages, dogs and bosses,
     // so no frame of play stops to read a picture from disk.
     void PreloadRunPictures();
+    // Keeps a picture for the rest of the run: a skill's objects, once cast,
+    // are not purged by a key bubble's clean-up only to be read from disk
+    // again (a whole atlas page, tens of milliseconds) by the next cast.
+    void KeepForRun(Texture2D* picture);
     // The double-coin badge, made once on the third rush.
     RefPtr<Sprite> goldDouble_;
     // The frame animations of this run, by their pictures and delay.

@@ -2,6 +2,7 @@
 // objects of each of the eleven skills.
 #include "game/play/Game.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,14 @@ void Game::ShowSkillOverlay(const std::string& picture, float fadeIn, float hold
     overlay->runAction(Sequence::create(FadeIn::create(fadeIn), DelayTime::create(hold),
                                         FadeOut::create(fadeOut), Call(&Game::ObjctMoveFinished)));
     addChild(overlay, kSkillOverlayZ);
+    KeepForRun(overlay->getTexture());
+}
+
+void Game::KeepForRun(Texture2D* picture) {
+    if (picture &&
+        std::none_of(runPictures_.begin(), runPictures_.end(),
+                     [picture](const RefPtr<Ref>& kept) { return kept.get() == picture; }))
+        runPictures_.emplace_back(picture);
 }
 
 std::vector<Node*> Game::SkillTargets() const {
@@ -196,6 +205,7 @@ void Game::LaunchSkillObject(Sprite* object, FiniteTimeAction* flight, bool ends
     object->runAction(Sequence::createWithArray(steps));
     addChild(object, kSkillObjectZ);
     arShot.emplace_back(object);
+    KeepForRun(object->getTexture());
 }
 
 // --- the eleven skills ------------------------------------------------------------------

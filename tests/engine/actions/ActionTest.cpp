@@ -47,6 +47,31 @@ TEST_F(ActionTest, AnActionFirstAdvancesInTheNextUpdateByItsFullDt) {
     EXPECT_EQ(n->numberOfRunningActions(), 0u);
 }
 
+// An action started by game code during an update, on the node running the
+// code or on one that runs after it, waits for the next update, for many
+// updates in a row.
+TEST_F(ActionTest, AnActionStartedDuringAnUpdateWaitsForTheNext) {
+    Node* a = addNode();
+    Node* b = addNode();
+    b->runAction(MoveBy::create(100.0f, {0, 0})); // b runs after a
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        a->setPosition(0, 0);
+        b->setPosition(0, 0);
+        a->runAction(CallFunc::create([a, b] {
+            a->runAction(MoveBy::create(1.0f, {60, 0}));
+            b->runAction(MoveBy::create(1.0f, {60, 0}));
+        }));
+        run(1); // the call runs; the moves only start
+        EXPECT_EQ(a->getPositionX(), 0);
+        EXPECT_EQ(b->getPositionX(), 0);
+        run(1);
+        EXPECT_NEAR(a->getPositionX(), 1, 1e-3);
+        EXPECT_NEAR(b->getPositionX(), 1, 1e-3);
+        run(60);
+    }
+}
+
 TEST_F(ActionTest, SequenceFiresInstantActionsExactlyOnceWhenTheirTurnComes) {
     Node* n = addNode();
     n->runAction(Sequence::create(mark("lead"), DelayTime::create(0.5f), mark("middle"),

@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <condition_variable>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -23,23 +22,21 @@
 namespace zx {
 namespace {
 
-using Entries = std::map<std::string, std::string>;
-
-Entries Generation(int n) {
-    const std::string tag = std::to_string(n);
-    return {{"Money", "coins " + tag}, {"Stage", std::string(3000, 'a') + tag}};
+// Save number n of the game: its coins, and a long record.
+void Save(UserDefault& store, int n) {
+    store.setStringForKey("Money", "coins " + std::to_string(n));
+    store.setStringForKey("Stage", std::string(3000, 'a') + std::to_string(n));
 }
 
-void Put(UserDefault& store, const Entries& entries) {
-    for (const auto& [key, value] : entries)
-        store.setStringForKey(key, value);
-}
-
-Entries Read(const UserDefault& store) {
-    Entries out;
-    for (const std::string& key : store.keys())
-        out[key] = store.getStringForKey(key);
-    return out;
+// The save the store file in folder holds, or -1 when its entries belong to
+// different saves.
+int SaveOnDisk(const std::string& folder) {
+    const UserDefault disk(folder);
+    for (int n = 0; n < 10; ++n)
+        if (disk.getStringForKey("Money") == "coins " + std::to_string(n))
+            return disk.getStringForKey("Stage") == std::string(3000, 'a') + std::to_string(n) ? n
+                                                                                               : -1;
+    return -1;
 }
 
 std::string Bytes(const std::string& path) {
@@ -88,17 +85,17 @@ TEST(UserDefaultWriteBehind, TheCallerGoesOnWhileTheDiskIsSlowAndTheOldFileStays
     test::TempDir dir;
     const std::string main = dir / UserDefault::kFileName;
     UserDefault store(dir.path());
-    Put(store, Generation(1));
+    Save(store, 1);
     ASSERT_TRUE(store.flush());
     const std::string before = Bytes(main);
     {
         SlowDisk disk;
-        Put(store, Generation(2));
+        Save(store, 2);
         store.flushInBackground(); // returns with the write held in its sync
         disk.waitUntilSyncing();
         // The caller plays on with its entries; the disk still holds the
         // previous save, whole.
-        Put(store, {{"Money", "coins 3"}});
+        Save(store, 3);
         EXPECT_EQ(store.getStringForKey("Money"), "coins 3");
         EXPECT_EQ(Bytes(main), before);
         disk.letGo();
@@ -106,12 +103,10 @@ TEST(UserDefaultWriteBehind, TheCallerGoesOnWhileTheDiskIsSlowAndTheOldFileStays
     }
     // What was taken for the write is on disk, the previous save is the
     // backup, and the later change waits for the next flush.
-    Entries written = Generation(2);
-    EXPECT_EQ(Read(UserDefault(dir.path())), written);
+    EXPECT_EQ(SaveOnDisk(dir.path()), 2);
     EXPECT_EQ(Bytes(main + ".bak"), before);
     ASSERT_TRUE(store.flush());
-    written["Money"] = "coins 3";
-    EXPECT_EQ(Read(UserDefault(dir.path())), written);
+    EXPECT_EQ(SaveOnDisk(dir.path()), 3);
 }
 
 // Whatever waits for the write, it lands before anything written after it,
@@ -135,14 +130,14 @@ TEST(UserDefaultWriteBehind, WritesLandInTheOrderTheyWereAskedFor) {
         SCOPED_TRACE(c.name);
         test::TempDir dir;
         auto store = std::make_unique<UserDefault>(dir.path());
-        Put(*store, Generation(1));
+        Save(*store, 1);
         ASSERT_TRUE(store->flush());
-        Put(*store, Generation(2));
+        Save(*store, 2);
         store->flushInBackground();
-        Put(*store, Generation(3));
+        Save(*store, 3);
         store->flushInBackground();
         c.wait(store);
-        EXPECT_EQ(Read(UserDefault(dir.path())), Generation(3));
+        EXPECT_EQ(SaveOnDisk(dir.path()), 3);
         EXPECT_NE(Bytes(dir / "UserDefault.store.bak").find("coins 2"), std::string::npos);
         EXPECT_FALSE(dir.exists(std::string(UserDefault::kFileName) + ".tmp"));
     }
@@ -167,22 +162,22 @@ TEST(UserDefaultWriteBehind, AFailedWriteIsLoggedByTheWaiterAndWrittenAgain) {
                 errors.emplace_back(line);
         });
         UserDefault store(dir.path());
-        Put(store, Generation(1));
+        Save(store, 1);
         ASSERT_TRUE(store.flush());
-        Put(store, Generation(2));
+        Save(store, 2);
         {
             test::FaultyFileOps faults;
             faults.arm(test::FaultyFileOps::Op::Fsync, 1, false, EIO);
             store.flushInBackground();
             if (c.waitFirst) {
                 EXPECT_FALSE(store.waitForWrite());
-                EXPECT_EQ(Read(UserDefault(dir.path())), Generation(1));
+                EXPECT_EQ(SaveOnDisk(dir.path()), 1);
             }
             // The fault was for one sync: this flush's own write goes through.
             ASSERT_TRUE(store.flush());
         }
         Log::setSink(nullptr);
-        EXPECT_EQ(Read(UserDefault(dir.path())), Generation(2));
+        EXPECT_EQ(SaveOnDisk(dir.path()), 2);
         EXPECT_EQ(errors.size(), 1u);
         for (const std::thread::id& id : loggedOn)
             EXPECT_EQ(id, std::this_thread::get_id());

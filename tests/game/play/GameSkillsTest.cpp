@@ -8,6 +8,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/display/Sprite.h"
+#include "engine/display/TextureCache.h"
 #include "engine/input/MenuItem.h"
 #include "game/progression/HeroSkillManager.h"
 #include "game/ui/MainBtnLayer.h"
@@ -274,6 +275,25 @@ TEST_F(SkillsTest, SwordsTakeTheirNineNamesInTurn) {
     ASSERT_EQ(swords.size(), 11u);
     for (std::size_t i = 0; i < swords.size(); ++i)
         EXPECT_EQ(swords[i]->getPictureName(), "Sword" + std::to_string(i % 9 + 1) + ".png");
+}
+
+// A cast's pictures stay for the run: the clean-up after a key bubble
+// drops what nothing shows (the god's glow, gone with the show), but not
+// the swords, which the next cast would otherwise read from disk again.
+TEST_F(SkillsTest, ACastsPicturesOutliveTheCleanUpAfterAKey) {
+    Game* run = QuietStart(1, false);
+    Walkers(11);
+    run->SkillShow(7);
+    UntilReleased(10);
+    ASSERT_FALSE(run->bSkillOn);
+    Frames(300); // every sword has left the field
+    ASSERT_EQ(SkillObjects(), 0u);
+    TextureCache* cache = TextureCache::getInstance();
+    cache->removeUnusedTextures();
+    Frames(1);
+    EXPECT_EQ(cache->textureForKey("God_Bright.png"), nullptr);
+    for (int n = 1; n <= 9; ++n)
+        EXPECT_NE(cache->textureForKey("Sword" + std::to_string(n) + ".png"), nullptr) << n;
 }
 
 TEST_F(SkillsTest, TheWaterSkillRainsUntilItsFirstDropHasFallen) {
