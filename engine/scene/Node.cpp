@@ -117,6 +117,9 @@ void Node::detachChild(Node* child, bool cleanup) {
         children_[at] = nullptr;
         ++holes_;
         countChildTag(child->tag_, -1);
+        // Bounded even when nothing looks at the list for a long while.
+        if (holes_ > 64 && holes_ * 2 > children_.size())
+            compactChildren();
     }
     child->release();
 }

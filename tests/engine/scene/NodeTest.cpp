@@ -161,6 +161,19 @@ TEST_F(NodeTest, ManyRemovalsKeepTheOrderOfTheRest) {
         }
     }
     ASSERT_EQ(actual(), expected());
+    // Two thirds of a full list at once, with nothing looking in between.
+    for (int i = 0; i < 300; ++i)
+        add(i % 5 - 2);
+    const std::vector<Node*> full = actual();
+    for (std::size_t i = 0; i < full.size(); ++i) {
+        if (i % 3 == 0)
+            continue;
+        removed.emplace_back(full[i]);
+        full[i]->removeFromParent();
+        std::erase_if(model, [&](const Kept& k) { return k.node == full[i]; });
+    }
+    EXPECT_EQ(parent->getChildrenCount(), model.size());
+    ASSERT_EQ(actual(), expected());
     // A removed node is nobody's child and may join another parent.
     Node* other = Node::create();
     for (const auto& gone : removed) {
