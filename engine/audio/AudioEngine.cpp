@@ -103,6 +103,13 @@ void AudioEngine::warnOnce(const std::string& name, const char* what) {
         ZX_LOGW("AudioEngine: \"%s\" %s, skipped", name.c_str(), what);
 }
 
+void AudioEngine::check(const std::string& name) {
+    // A headless game plays a sound many times a second; looking for its file
+    // on disk each time would cost more than the frame.
+    if (checked_.insert(name).second)
+        resolve(name);
+}
+
 std::string AudioEngine::resolve(const std::string& name) {
     FileUtils* files = FileUtils::getInstance();
     std::string path = files->fullPathForFilename(name);
@@ -161,12 +168,12 @@ void AudioEngine::preloadBackgroundMusic(const std::string& name) {
     if (open_)
         music(name);
     else
-        resolve(name);
+        check(name);
 }
 
 void AudioEngine::playBackgroundMusic(const std::string& name, bool loop) {
     if (!open_) {
-        resolve(name);
+        check(name);
         return;
     }
     Mix_Music* m = music(name);
@@ -207,13 +214,13 @@ void AudioEngine::preloadEffect(const std::string& name) {
     if (open_)
         chunk(name);
     else
-        resolve(name);
+        check(name);
 }
 
 unsigned AudioEngine::playEffect(const std::string& name, bool loop, float /*pitch*/, float pan,
                                  float gain) {
     if (!open_) {
-        resolve(name);
+        check(name);
         return 0;
     }
     Mix_Chunk* c = chunk(name);

@@ -78,6 +78,9 @@ private:
     // The path of the file to load for name (trying the other formats), or
     // empty after logging (once) that there is none.
     std::string resolve(const std::string& name);
+    // Without a device nothing plays, but a missing file is still reported:
+    // resolve() once per name.
+    void check(const std::string& name);
     Mix_Music* music(const std::string& name);
     Mix_Chunk* chunk(const std::string& name);
     // The channel playing id, or -1.
@@ -100,6 +103,7 @@ private:
     std::map<std::string, Mix_Chunk*> chunks_;
     std::vector<Channel> channels_;
     std::set<std::string> warned_;
+    std::set<std::string> checked_;
 };
 
 } // namespace zx
