@@ -1,5 +1,7 @@
 #include "engine/actions/ActionInstant.h"
 
+#include <cstring>
+
 #include "engine/scene/Node.h"
 
 namespace zx {
@@ -22,6 +24,15 @@ void CallFuncN::update(float) {
     if (!target_)
         return;
     RefPtr<Node> node(target_);
+    // Copies first: the code may stop and release this very action.
+    if (thunk_) {
+        const RefPtr<Ref> object = object_;
+        unsigned char method[sizeof method_];
+        std::memcpy(method, method_, sizeof method);
+        const Thunk thunk = thunk_;
+        thunk(object.get(), method, node.get());
+        return;
+    }
     auto fn = fn_;
     fn(node.get());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstring>
 #include <functional>
 
 #include "engine/actions/Action.h"
@@ -32,17 +33,32 @@ private:
 class CallFuncN final : public ActionInstant {
 public:
     static CallFuncN* create(std::function<void(Node*)> fn);
+    // A member of an engine object, which the action keeps alive. Held as
+    // the object and the member themselves, not in a std::function: a kill
+    // storm makes thousands of these, and each call would copy one.
     template <typename T>
     static CallFuncN* create(T* target, void (T::*method)(Node*)) {
-        RefPtr<T> keep(target);
-        return create([keep, method](Node* node) { (keep.get()->*method)(node); });
+        static_assert(sizeof method <= sizeof method_);
+        auto* action = new CallFuncN(nullptr);
+        action->object_ = target;
+        std::memcpy(action->method_, &method, sizeof method);
+        action->thunk_ = [](Ref* object, const unsigned char* stored, Node* node) {
+            void (T::*member)(Node*);
+            std::memcpy(&member, stored, sizeof member);
+            (static_cast<T*>(object)->*member)(node);
+        };
+        return autoreleased(action);
     }
     void update(float t) override;
 
 private:
+    using Thunk = void (*)(Ref* object, const unsigned char* method, Node* node);
     explicit CallFuncN(std::function<void(Node*)> fn) : fn_(std::move(fn)) {}
 
     std::function<void(Node*)> fn_;
+    RefPtr<Ref> object_;
+    alignas(void (Ref::*)(Node*)) unsigned char method_[sizeof(void(Ref::*)(Node*))] = {};
+    Thunk thunk_ = nullptr;
 };
 
 class Place final : public ActionInstant {

@@ -8,6 +8,7 @@
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/scene/Node.h"
 #include "tests/support/EngineFixture.h"
 
@@ -258,6 +259,39 @@ TEST_F(ActionTest, GameCodeInACallbackMayStopEverythingOnItsNode) {
     run(30);
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(scene()->getChildrenCount(), 0u);
+}
+
+// A call of an object's member keeps the object for as long as the action
+// lives, hands it the node, and may stop and drop the very action calling.
+TEST_F(ActionTest, AMemberCallKeepsItsObjectAndMayDropItsOwnAction) {
+    int deaths = 0;
+    Node* heardFrom = nullptr;
+    struct Listener : Node {
+        Listener(int* d, Node** f) : deaths(d), from(f) {}
+        ~Listener() override { ++*deaths; }
+        void heard(Node* node) {
+            *from = node;
+            node->stopAllActions();
+            node->removeFromParentAndCleanup(true);
+        }
+        int* deaths;
+        Node** from;
+    };
+    Node* n = addNode();
+    RefPtr<Node> keep(n);
+    n->runAction(Sequence::create(
+        DelayTime::create(0.1f),
+        CallFuncN::create(autoreleased(new Listener(&deaths, &heardFrom)), &Listener::heard),
+        mark("never")));
+    AutoreleasePool::instance().drain(); // the action alone holds the listener
+    run(3);
+    EXPECT_EQ(deaths, 0) << "kept by the action";
+    EXPECT_EQ(heardFrom, nullptr);
+    run(10);
+    EXPECT_EQ(heardFrom, n);
+    EXPECT_EQ(deaths, 1) << "let go with the action";
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(n->getParent(), nullptr);
 }
 
 TEST_F(ActionTest, ATargetReleasedMidRunTakesItsActionsWithIt) {
