@@ -1,7 +1,5 @@
 #include "engine/actions/ActionInstant.h"
 
-#include <cstring>
-
 #include "engine/scene/Node.h"
 
 namespace zx {
@@ -20,17 +18,22 @@ CallFuncN* CallFuncN::create(std::function<void(Node*)> fn) {
     return fn ? autoreleased(new CallFuncN(std::move(fn))) : nullptr;
 }
 
+CallFuncN* CallFuncN::createMember(Ref* object, Member member) {
+    auto* action = new CallFuncN(nullptr);
+    action->object_ = object;
+    action->member_ = member;
+    return autoreleased(action);
+}
+
 void CallFuncN::update(float) {
     if (!target_)
         return;
     RefPtr<Node> node(target_);
     // Copies first: the code may stop and release this very action.
-    if (thunk_) {
+    if (member_) {
         const RefPtr<Ref> object = object_;
-        unsigned char method[sizeof method_];
-        std::memcpy(method, method_, sizeof method);
-        const Thunk thunk = thunk_;
-        thunk(object.get(), method, node.get());
+        const Member member = member_;
+        (object.get()->*member)(node.get());
         return;
     }
     auto fn = fn_;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstring>
 #include <functional>
 
 #include "engine/actions/Action.h"
@@ -38,27 +37,20 @@ public:
     // storm makes thousands of these, and each call would copy one.
     template <typename T>
     static CallFuncN* create(T* target, void (T::*method)(Node*)) {
-        static_assert(sizeof method <= sizeof method_);
-        auto* action = new CallFuncN(nullptr);
-        action->object_ = target;
-        std::memcpy(action->method_, &method, sizeof method);
-        action->thunk_ = [](Ref* object, const unsigned char* stored, Node* node) {
-            void (T::*member)(Node*);
-            std::memcpy(&member, stored, sizeof member);
-            (static_cast<T*>(object)->*member)(node);
-        };
-        return autoreleased(action);
+        return createMember(target, static_cast<Member>(method));
     }
     void update(float t) override;
 
 private:
-    using Thunk = void (*)(Ref* object, const unsigned char* method, Node* node);
+    // A member of the object's own class, called on the object (its dynamic
+    // type has it).
+    using Member = void (Ref::*)(Node*);
+    static CallFuncN* createMember(Ref* object, Member member);
     explicit CallFuncN(std::function<void(Node*)> fn) : fn_(std::move(fn)) {}
 
     std::function<void(Node*)> fn_;
     RefPtr<Ref> object_;
-    alignas(void (Ref::*)(Node*)) unsigned char method_[sizeof(void(Ref::*)(Node*))] = {};
-    Thunk thunk_ = nullptr;
+    Member member_ = nullptr;
 };
 
 class Place final : public ActionInstant {
