@@ -503,6 +503,10 @@ void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     Texture2D* texture = getTexture();
     if (!texture)
         return;
+    if (renderer.countsOnly()) {
+        renderer.countTexture(texture, getDisplayedOpacity(), getBlendMode());
+        return;
+    }
     const Color3B tint = isStrokeEnabled() ? Color3B::white() : getDisplayedColor();
     renderer.drawTexture(texture,
                          Rect(0, 0, static_cast<float>(texture->getPixelsWide()),
