@@ -170,6 +170,8 @@ bool Texture2D::isDecoded() const {
 }
 
 SDL_Surface* Texture2D::pixels() const {
+    if (!waiting_.empty())
+        paintWaiting();
     if (surface_ || encoded_.empty())
         return surface_;
     SDL_RWops* rw = SDL_RWFromConstMem(encoded_.data(), static_cast<int>(encoded_.size()));
@@ -192,6 +194,23 @@ SDL_Surface* Texture2D::pixels() const {
     std::string().swap(encoded_);
     dropParts();
     return surface_;
+}
+
+void Texture2D::paintLater(std::unique_ptr<Painter> painter) {
+    if (!painter)
+        return;
+    if (!painter_)
+        getPage()->waiting_.push_back(this);
+    painter_ = std::move(painter);
+}
+
+void Texture2D::paintWaiting() const {
+    // Painting reads and edits these pixels: the list is taken first.
+    std::vector<Texture2D*> waiting;
+    waiting.swap(waiting_);
+    for (Texture2D* picture : waiting)
+        if (std::unique_ptr<Painter> painter = std::move(picture->painter_))
+            painter->paint(*picture);
 }
 
 void Texture2D::decodeParts(std::vector<SDL_Rect> rects) const {
@@ -263,15 +282,20 @@ void Texture2D::setSize(int width, int height) {
 
 Texture2D::~Texture2D() {
     if (page_) {
+        if (painter_)
+            std::erase(page_->waiting_, this);
         if (Space* space = page_->space_.get()) {
             // What no picture shows stays transparent, so that the next
-            // pictures placed here start from nothing.
+            // pictures placed here start from nothing. (Its own pixels only:
+            // the other pictures of the page may still wait for theirs.)
             const int b = space->getBorder();
-            page_->touch(pageX_ - b, pageY_ - b, width_ + 2 * b, height_ + 2 * b);
-            SDL_Surface* s = page_->pixels();
-            for (int y = pageY_ - b; y < pageY_ + height_ + b; ++y)
-                std::memset(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch + (pageX_ - b) * 4,
-                            0, static_cast<std::size_t>(width_ + 2 * b) * 4);
+            if (SDL_Surface* s = page_->surface_; s && edited_) {
+                page_->touch(pageX_ - b, pageY_ - b, width_ + 2 * b, height_ + 2 * b);
+                for (int y = pageY_ - b; y < pageY_ + height_ + b; ++y)
+                    std::memset(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch +
+                                    (pageX_ - b) * 4,
+                                0, static_cast<std::size_t>(width_ + 2 * b) * 4);
+            }
             space->release(pageX_, pageY_, width_, height_);
         }
         return;
@@ -300,6 +324,7 @@ void Texture2D::setSpace(std::unique_ptr<Space> space) {
 }
 
 std::uint8_t* Texture2D::editPixels() {
+    edited_ = true;
     Texture2D* page = getPage();
     page->touch(pageX_, pageY_, width_, height_);
     SDL_Surface* s = page->pixels();
@@ -312,6 +337,7 @@ void Texture2D::repeatEdges() {
     const int b = page_->space_->getBorder();
     if (b <= 0)
         return;
+    edited_ = true;
     SDL_Surface* s = page_->pixels();
     auto at = [s](int x, int y) {
         return static_cast<std::uint8_t*>(s->pixels) + y * s->pitch + x * 4;
@@ -378,6 +404,9 @@ void Texture2D::upload(GpuCopy& copy) const {
 SDL_Texture* Texture2D::textureFor(SDL_Renderer* renderer, unsigned serial) {
     if (page_)
         return page_->textureFor(renderer, serial);
+    // Pictures painted now mark what the GPU copy has not taken yet.
+    if (!waiting_.empty())
+        paintWaiting();
     for (GpuCopy& copy : copies_) {
         if (copy.serial != serial)
             continue;
