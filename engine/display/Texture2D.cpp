@@ -1,7 +1,9 @@
 #include "engine/display/Texture2D.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -130,14 +132,24 @@ Texture2D* Texture2D::createWithPixels(const std::uint8_t* rgba, int width, int 
 }
 
 Texture2D* Texture2D::createBlank(int width, int height, const std::string& name) {
-    if (width <= 0 || height <= 0)
+    if (width <= 0 || height <= 0 || width > std::numeric_limits<int>::max() / 4)
         return nullptr;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    // Zeroed memory of its own, where SDL would clear every byte at once: a
+    // large picture (a page of labels) then takes memory only where
+    // something is drawn into it.
+    const int pitch = width * 4;
+    void* memory = std::calloc(static_cast<std::size_t>(height), static_cast<std::size_t>(pitch));
+    SDL_Surface* s = memory ? SDL_CreateRGBSurfaceWithFormatFrom(memory, width, height, 32, pitch,
+                                                                 SDL_PIXELFORMAT_RGBA32)
+                            : nullptr;
     if (!s) {
+        std::free(memory);
         ZX_LOGE("Texture2D: cannot make %d x %d pixels: %s", width, height, SDL_GetError());
         return nullptr;
     }
-    return autoreleased(new Texture2D(s, name, PixelFormat::RGBA8888, true));
+    auto* texture = new Texture2D(s, name, PixelFormat::RGBA8888, true);
+    texture->ownPixels_.reset(memory);
+    return autoreleased(texture);
 }
 
 Texture2D* Texture2D::createRegion(Texture2D* page, int x, int y, int width, int height,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -178,6 +179,11 @@ private:
 
     // Null for a region, and for a deferred picture until it is decoded.
     mutable SDL_Surface* surface_;
+    // The surface's pixels when the texture allocated them (a blank one).
+    struct FreeMemory {
+        void operator()(void* memory) const { std::free(memory); }
+    };
+    std::unique_ptr<void, FreeMemory> ownPixels_;
     // A deferred picture's file, until it is decoded.
     mutable std::string encoded_;
     // Rectangles of a deferred page decoded on their own (decodeParts).
