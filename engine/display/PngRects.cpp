@@ -129,30 +129,48 @@ std::uint8_t Paeth(int a, int b, int c) {
     return static_cast<std::uint8_t>(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
 }
 
-// Undoes a row's filter in place; above is the row before, unfiltered (null
-// for the picture's first row, which PNG reads as zeros above).
-bool Unfilter(std::uint8_t filter, std::uint8_t* row, const std::uint8_t* above, std::size_t size,
-              std::size_t bpp) {
+// Byte by byte sums of four bytes at once, with no carry from one to the next.
+std::uint32_t AddBytes(std::uint32_t a, std::uint32_t b) {
+    return ((a & 0x7f7f7f7fu) + (b & 0x7f7f7f7fu)) ^ ((a ^ b) & 0x80808080u);
+}
+
+// Undoes a row's filter in place, for the bytes [from, to) of the row; above
+// is the row before, unfiltered at least there (null for the picture's first
+// row, which PNG reads as zeros above). A filter that reads the bytes on the
+// left undoes the row from its start: from is 0 for those.
+bool Unfilter(std::uint8_t filter, std::uint8_t* row, const std::uint8_t* above, std::size_t from,
+              std::size_t to, std::size_t bpp) {
     switch (filter) {
     case PNG_FILTER_VALUE_NONE:
         return true;
     case PNG_FILTER_VALUE_SUB:
-        for (std::size_t i = bpp; i < size; ++i)
+        if (bpp == 4) {
+            std::uint32_t left;
+            std::memcpy(&left, row, 4);
+            for (std::size_t i = 4; i < to; i += 4) {
+                std::uint32_t v;
+                std::memcpy(&v, row + i, 4);
+                left = AddBytes(v, left);
+                std::memcpy(row + i, &left, 4);
+            }
+            return true;
+        }
+        for (std::size_t i = bpp; i < to; ++i)
             row[i] = static_cast<std::uint8_t>(row[i] + row[i - bpp]);
         return true;
     case PNG_FILTER_VALUE_UP:
         if (above)
-            for (std::size_t i = 0; i < size; ++i)
+            for (std::size_t i = from; i < to; ++i)
                 row[i] = static_cast<std::uint8_t>(row[i] + above[i]);
         return true;
     case PNG_FILTER_VALUE_AVG:
-        for (std::size_t i = 0; i < size; ++i) {
+        for (std::size_t i = 0; i < to; ++i) {
             const int left = i >= bpp ? row[i - bpp] : 0, up = above ? above[i] : 0;
             row[i] = static_cast<std::uint8_t>(row[i] + ((left + up) >> 1));
         }
         return true;
     case PNG_FILTER_VALUE_PAETH:
-        for (std::size_t i = 0; i < size; ++i) {
+        for (std::size_t i = 0; i < to; ++i) {
             const int left = i >= bpp ? row[i - bpp] : 0, up = above ? above[i] : 0;
             const int corner = above && i >= bpp ? above[i - bpp] : 0;
             row[i] = static_cast<std::uint8_t>(row[i] + Paeth(left, up, corner));
@@ -201,7 +219,7 @@ bool DecodeBands(const std::string& file, const std::vector<SDL_Rect>& rects,
     if (!bands || !InsidePicture(rects, bands->width, bands->height))
         return false;
     const std::size_t bpp = bands->rgba ? 4 : 3;
-    const std::size_t rowBytes = bands->width * bpp, stride = rowBytes + 1;
+    const std::size_t stride = bands->width * bpp + 1;
     const std::unique_ptr<std::uint8_t[]> band(
         new std::uint8_t[stride * std::min(bands->rows, bands->height)]);
     const std::unique_ptr<libdeflate_decompressor, decltype(&libdeflate_free_decompressor)>
@@ -213,16 +231,29 @@ bool DecodeBands(const std::string& file, const std::vector<SDL_Rect>& rects,
     const int rows = static_cast<int>(std::min(bands->rows, bands->height));
     for (std::size_t k = 0; k < bands->chunks.size(); ++k) {
         const int top = static_cast<int>(k) * rows, bottom = std::min(height, top + rows);
-        // The band's rows down to the last one a rectangle wants.
-        int last = -1;
+        // The band's rows down to the last one a rectangle wants, and the
+        // columns any of them wants.
+        int last = -1, left = static_cast<int>(bands->width), right = 0;
         for (const SDL_Rect& r : rects)
-            if (r.y < bottom && r.y + r.h > top)
+            if (r.y < bottom && r.y + r.h > top) {
                 last = std::max(last, std::min(bottom, r.y + r.h) - 1);
+                left = std::min(left, r.x);
+                right = std::max(right, r.x + r.w);
+            }
         if (last < 0)
             continue;
         if (!InflateBand(inflater.get(), *bands, k, band.get(),
                          stride * static_cast<std::size_t>(bottom - top), scratch))
             return false;
+        // A row filtered by its left neighbours and the row above needs all
+        // of the row above on the left.
+        for (int y = top; y <= last && left > 0; ++y) {
+            const std::uint8_t filter = band[static_cast<std::size_t>(y - top) * stride];
+            if (filter == PNG_FILTER_VALUE_AVG || filter == PNG_FILTER_VALUE_PAETH)
+                left = 0;
+        }
+        const std::size_t from = static_cast<std::size_t>(left) * bpp,
+                          to = static_cast<std::size_t>(right) * bpp;
         for (int y = top; y <= last; ++y) {
             std::uint8_t* row = band.get() + static_cast<std::size_t>(y - top) * stride;
             const std::uint8_t* above = y == 0 ? nullptr : row - stride + 1;
@@ -231,7 +262,7 @@ bool DecodeBands(const std::string& file, const std::vector<SDL_Rect>& rects,
             if (y == top && y != 0 && row[0] != PNG_FILTER_VALUE_NONE &&
                 row[0] != PNG_FILTER_VALUE_SUB)
                 return false;
-            if (!Unfilter(row[0], row + 1, above, rowBytes, bpp))
+            if (!Unfilter(row[0], row + 1, above, from, to, bpp))
                 return false;
             CopyRow(row + 1, y, bands->rgba, rects, surfaces);
         }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -187,6 +188,11 @@ TEST_F(PngRects, GameFilesInBandsGiveThePixelsOfTheWholeDecode) {
         for (std::size_t i = 0; i < parts.size(); ++i) {
             EXPECT_TRUE(SameAsPart(reference, kBandRects[i], parts[i])) << name << " rect " << i;
             SDL_FreeSurface(parts[i]);
+            // On its own, only its own columns of its own bands are undone.
+            const std::vector<SDL_Surface*> alone = DecodePngBands(file, {kBandRects[i]});
+            ASSERT_EQ(alone.size(), 1u);
+            EXPECT_TRUE(SameAsPart(reference, kBandRects[i], alone[0])) << name << " alone " << i;
+            SDL_FreeSurface(alone[0]);
         }
         SDL_Surface* all = DecodeWholePngInBands(file);
         ASSERT_NE(all, nullptr);
@@ -255,6 +261,105 @@ TEST_F(PngRects, FilesNotQuiteInBandsAreLeftToLibpng) {
     const std::vector<SDL_Surface*> below = DecodePngBands(File(cut), {{5, 30, 4, 3}});
     ASSERT_EQ(below.size(), 1u);
     SDL_FreeSurface(below[0]);
+}
+
+// A file in bands of 7 rows made here from its filtered rows as they are:
+// any bytes are rows of some picture, and the filter of each row is the one
+// filterOf gives.
+std::string BandsOfRows(int w, int h, const std::function<int(int)>& filterOf) {
+    std::string file("\x89PNG\r\n\x1a\n", 8);
+    std::vector<Chunk> chunks;
+    std::string header(13, '\0');
+    header[3] = static_cast<char>(w);
+    header[7] = static_cast<char>(h);
+    header[8] = 8;
+    header[9] = 6;
+    chunks.push_back({"IHDR", header});
+    chunks.push_back({"zxBD", std::string("\0\0\0\x07", 4)});
+    z_stream z{};
+    EXPECT_EQ(deflateInit(&z, 6), Z_OK);
+    std::string band;
+    for (int y = 0; y < h; ++y) {
+        std::string row(static_cast<std::size_t>(w) * 4 + 1, '\0');
+        row[0] = static_cast<char>(filterOf(y));
+        for (std::size_t i = 1; i < row.size(); ++i)
+            row[i] = static_cast<char>(Noise(static_cast<int>(i), y).g);
+        const bool end = y + 1 == h, bandEnd = end || (y + 1) % 7 == 0;
+        z.next_in = reinterpret_cast<Bytef*>(row.data());
+        z.avail_in = static_cast<uInt>(row.size());
+        Bytef out[1 << 16];
+        z.next_out = out;
+        z.avail_out = sizeof out;
+        EXPECT_NE(deflate(&z, end       ? Z_FINISH
+                              : bandEnd ? Z_FULL_FLUSH
+                                        : Z_NO_FLUSH),
+                  Z_STREAM_ERROR);
+        band.append(reinterpret_cast<const char*>(out), sizeof out - z.avail_out);
+        if (bandEnd) {
+            chunks.push_back({"IDAT", band});
+            band.clear();
+        }
+    }
+    deflateEnd(&z);
+    chunks.push_back({"IEND", ""});
+    return File(chunks);
+}
+
+// Every filter PNG has, undone as IMG_Load undoes it; rows that cannot be
+// undone band by band leave the file to libpng.
+TEST_F(PngRects, BandsUndoEveryFilterAsIMGLoadDoes) {
+    const auto bandStart = [](int y) { return y % 7 == 0; };
+    const struct {
+        const char* what;
+        std::function<int(int)> filterOf;
+        bool inBands;
+    } cases[] = {
+        // Up rows before Paeth and average ones too, whose left side is then
+        // needed although no rectangle shows it.
+        {"every filter",
+         [&](int y) {
+             constexpr int kinds[] = {2, 4, 2, 3, 1, 0};
+             return bandStart(y) ? y % 2 : kinds[y % 6];
+         },
+         true},
+        {"a band starting with up", [&](int y) { return y == 14        ? 2
+                                                        : bandStart(y) ? 1
+                                                                       : 4; },
+         false},
+        {"a band starting with Paeth", [&](int y) { return y == 35        ? 4
+                                                           : bandStart(y) ? 0
+                                                                          : 3; },
+         false},
+        {"a filter PNG does not have", [&](int y) { return y == 20 ? 5 : 1; }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = BandsOfRows(53, 45, c.filterOf);
+        {
+            std::ofstream out(path("rows.png"), std::ios::binary);
+            out << file;
+        }
+        SDL_Surface* reference = whole("rows.png");
+        const std::vector<SDL_Surface*> bands = DecodePngBands(file, kBandRects);
+        EXPECT_EQ(bands.size(), c.inBands ? kBandRects.size() : 0u);
+        const std::vector<SDL_Surface*> parts = DecodePngRects(file, kBandRects);
+        ASSERT_EQ(parts.size(), reference ? kBandRects.size() : 0u);
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            EXPECT_TRUE(SameAsPart(reference, kBandRects[i], parts[i])) << "rect " << i;
+            if (i >= bands.size())
+                continue;
+            EXPECT_TRUE(SameAsPart(reference, kBandRects[i], bands[i])) << "rect " << i;
+            const std::vector<SDL_Surface*> alone = DecodePngBands(file, {kBandRects[i]});
+            ASSERT_EQ(alone.size(), 1u);
+            EXPECT_TRUE(SameAsPart(reference, kBandRects[i], alone[0])) << "alone " << i;
+            SDL_FreeSurface(alone[0]);
+        }
+        for (SDL_Surface* s : bands)
+            SDL_FreeSurface(s);
+        for (SDL_Surface* s : parts)
+            SDL_FreeSurface(s);
+        SDL_FreeSurface(reference);
+    }
 }
 
 // A headless picture of the screen decodes only the parts of a page that it
