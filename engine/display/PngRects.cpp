@@ -159,9 +159,21 @@ bool Unfilter(std::uint8_t filter, std::uint8_t* row, const std::uint8_t* above,
             row[i] = static_cast<std::uint8_t>(row[i] + row[i - bpp]);
         return true;
     case PNG_FILTER_VALUE_UP:
-        if (above)
-            for (std::size_t i = from; i < to; ++i)
+        if (above) {
+            // Sixteen bytes at a step: most rows of the game's pages add the
+            // row above.
+            using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
+            std::size_t i = from;
+            for (; i + 16 <= to; i += 16) {
+                Bytes16 v, up;
+                std::memcpy(&v, row + i, 16);
+                std::memcpy(&up, above + i, 16);
+                v += up;
+                std::memcpy(row + i, &v, 16);
+            }
+            for (; i < to; ++i)
                 row[i] = static_cast<std::uint8_t>(row[i] + above[i]);
+        }
         return true;
     case PNG_FILTER_VALUE_AVG:
         for (std::size_t i = 0; i < to; ++i) {
