@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/base/Log.h"
@@ -130,9 +131,17 @@ FileUtils::ReadResult FileUtils::readFile(const std::string& path, std::string& 
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
         return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+    // A file of a known size is read straight into its place: growing the
+    // text a block at a time copied an atlas page over and over. Whatever
+    // follows (a file that grew, or one without a size) is appended.
+    struct stat status {};
+    if (fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
+        out.resize(static_cast<std::size_t>(status.st_size));
+        out.resize(std::fread(out.data(), 1, out.size(), file));
+    }
     char buffer[64 * 1024];
     std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+    while (!std::ferror(file) && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
         out.append(buffer, n);
     if (std::ferror(file)) {
         const int error = errno; // closing must not hide why the read failed
