@@ -22,6 +22,7 @@
 #include "game/app/Commons.h"
 #include "game/app/GameApp.h"
 #include "game/play/GameLogicManager.h"
+#include "game/play/RewardFlight.h"
 #include "game/play/RunRandom.h"
 #include "game/progression/HeroWeaponManager.h"
 #include "game/progression/MoneyManager.h"
@@ -405,10 +406,8 @@ void Game::KillZombie(Node* enemy, int shotTag) {
 
 ActionInterval* Game::FlyToCounter(float wait, float fadeIn, float jump, Point counter, float fly,
                                    float fadeOut) {
-    return Sequence::createWithArray(
-        {DelayTime::create(wait), FadeIn::create(fadeIn), JumpBy::create(jump, Point(0, 10), 10, 2),
-         Spawn::create(EaseIn::create(MoveTo::create(fly, counter), 2), ScaleTo::create(fly, 0.5f)),
-         FadeOut::create(fadeOut), Call(&Game::ObjctMoveFinished)});
+    return RewardFlight::create({wait, fadeIn, jump, fly, fadeOut}, counter,
+                                Call(&Game::ObjctMoveFinished));
 }
 
 Sprite* Game::MakeCoin(Point from, float wait) {
