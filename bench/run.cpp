@@ -1,11 +1,12 @@
 // The whole game played by the autoplay player, headless on the virtual
 // clock, as the program runs it: a new `zumbrelix --headless --bot` process
 // over an empty data folder, from its start until it has saved and exited.
-//  - A 10-minute run: the process's wall time, and game seconds per wall
-//    second.
+//  - A 10-minute run: the process's wall time (the median of five plays),
+//    and game seconds per wall second.
 //  - A 30-minute run: the process's peak resident memory (the kernel's
 //    high-water mark, read when the process is reaped).
 // The program's summary line gives the game time played and the runs.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -96,23 +97,42 @@ void Report(benchmark::State& state, const Played& played) {
     state.counters["kills"] = SummaryNumber(played.summary, "kills");
 }
 
+// One process's wall time moves with whatever else the machine does and
+// with a cold file cache on the first play, so the 10-minute figure is the
+// median of several plays (the spread is reported beside it); the same seed
+// gives the same play each time.
 void BM_BotRun(benchmark::State& state) {
+    const int seconds = static_cast<int>(state.range(0));
+    const auto plays = static_cast<std::size_t>(state.range(1));
     for (auto _ : state) {
-        const Played played = Play(static_cast<int>(state.range(0)));
-        if (!played.ok || played.summary.empty()) {
-            state.SkipWithError("the program did not play to the end");
-            return;
+        std::vector<Played> played;
+        for (std::size_t i = 0; i < plays; ++i) {
+            played.push_back(Play(seconds));
+            if (!played.back().ok || played.back().summary.empty()) {
+                state.SkipWithError("the program did not play to the end");
+                return;
+            }
         }
-        state.SetIterationTime(played.wallSeconds);
-        Report(state, played);
+        double peak = 0;
+        for (const Played& p : played)
+            peak = std::max(peak, p.peakMegabytes);
+        std::sort(played.begin(), played.end(),
+                  [](const Played& a, const Played& b) { return a.wallSeconds < b.wallSeconds; });
+        Played& median = played[played.size() / 2];
+        median.peakMegabytes = peak;
+        state.SetIterationTime(median.wallSeconds);
+        Report(state, median);
+        state.counters["plays"] = static_cast<double>(plays);
+        state.counters["wall_min_s"] = played.front().wallSeconds;
+        state.counters["wall_max_s"] = played.back().wallSeconds;
     }
 }
 BENCHMARK(BM_BotRun)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
-    ->Arg(600)
-    ->Arg(1800);
+    ->Args({600, 5})
+    ->Args({1800, 1});
 
 } // namespace
 

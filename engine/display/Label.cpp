@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -283,12 +284,50 @@ void compositeOver(Canvas& canvas, const LineCoverage& line, Color3B color, int 
 
 void drawLine(Canvas& canvas, FontFace& face, const std::string& line, Color3B color, int x, int y,
               Lines& lines) {
-    if (!face.drawLine(line, lines.coverage)) {
-        ZX_LOGW("Label: \"%s\" draws nothing", line.c_str());
-        return;
-    }
-    compositeOver(canvas, lines.coverage, color, x, y, lines.blend);
+    if (face.drawLine(line, lines.coverage))
+        compositeOver(canvas, lines.coverage, color, x, y, lines.blend);
 }
+
+// A label's text as laid out, drawn into its picture when the pixels are
+// first needed (see Texture2D::paintLater). The faces are looked up again
+// then: the font cache may have been emptied in between, and the same file
+// at the same size draws the same glyphs.
+class TextPainter final : public Texture2D::Painter {
+public:
+    struct Line {
+        std::string text;
+        int x, y; // of the text, inside the outline
+    };
+
+    std::string file;
+    int pixelSize = 0, outline = 0;
+    Color3B fill, strokeColor;
+    int width = 0, height = 0;
+    std::vector<Line> lines;
+
+    void paint(Texture2D& picture) override {
+        FontCache* fonts = FontCache::getInstance();
+        FontFace* face = fonts->face(file, pixelSize);
+        FontFace* stroke = outline > 0 ? fonts->face(file, pixelSize, outline) : nullptr;
+        Lines& scratchLines = scratch();
+        Canvas canvas{picture.editPixels(),   picture.getPitch(),  width, height,
+                      scratchLines.drawnFrom, scratchLines.drawnTo};
+        for (int y = 0; y < height; ++y)
+            std::memset(canvas.pixels + static_cast<std::ptrdiff_t>(y) * canvas.pitch, 0,
+                        static_cast<std::size_t>(width) * 4);
+        scratchLines.drawnFrom.assign(static_cast<std::size_t>(height), width);
+        scratchLines.drawnTo.assign(static_cast<std::size_t>(height), 0);
+        if (face) {
+            for (const Line& line : lines) {
+                if (stroke)
+                    drawLine(canvas, *stroke, line.text, strokeColor, line.x - outline,
+                             line.y - outline, scratchLines);
+                drawLine(canvas, *face, line.text, fill, line.x, line.y, scratchLines);
+            }
+        }
+        picture.repeatEdges();
+    }
+};
 
 float contentScale() {
     const float s = Director::getInstance()->getContentScaleFactor();
@@ -467,35 +506,40 @@ void Label::render() {
             return;
         }
     }
-    Canvas canvas{texture->editPixels(), texture->getPitch(), surfW, surfH,
-                  lines.drawnFrom,       lines.drawnTo};
-    for (int y = 0; y < surfH; ++y)
-        std::memset(canvas.pixels + static_cast<std::ptrdiff_t>(y) * canvas.pitch, 0,
-                    static_cast<std::size_t>(surfW) * 4);
-    lines.drawnFrom.assign(static_cast<std::size_t>(surfH), surfW);
-    lines.drawnTo.assign(static_cast<std::size_t>(surfH), 0);
+    auto painter = std::make_unique<TextPainter>();
+    painter->file = *file;
+    painter->pixelSize = pixelSize;
+    painter->outline = outline;
+    painter->fill = outline > 0 ? getColor() : Color3B::white();
+    painter->strokeColor = strokeColor_;
+    painter->width = surfW;
+    painter->height = surfH;
 
     int top = 0;
     if (vAlignment_ == TextVAlignment::Center)
         top = (surfH - textH) / 2;
     else if (vAlignment_ == TextVAlignment::Bottom)
         top = surfH - textH;
-    const Color3B fill = outline > 0 ? getColor() : Color3B::white();
     for (std::size_t i = 0; i < lines.count; ++i) {
         const std::string& line = lines.text[i];
         if (line.empty())
             continue;
+        // Said now, when the text is set, not when (or whether) it is drawn.
+        // A line of no width draws nothing in its outline either.
+        if (lines.widths[i] == 2 * outline) {
+            for (int pass = stroke ? 2 : 1; pass > 0; --pass)
+                ZX_LOGW("Label: \"%s\" draws nothing", line.c_str());
+            continue;
+        }
         int x = 0;
         if (hAlignment_ == TextHAlignment::Center)
             x = (surfW - lines.widths[i]) / 2;
         else if (hAlignment_ == TextHAlignment::Right)
             x = surfW - lines.widths[i];
         const int y = top + static_cast<int>(i) * lineSkip;
-        if (stroke)
-            drawLine(canvas, *stroke, line, strokeColor_, x, y, lines);
-        drawLine(canvas, *face, line, fill, x + outline, y + outline, lines);
+        painter->lines.push_back({line, x + outline, y + outline});
     }
-    texture->repeatEdges();
+    texture->paintLater(std::move(painter));
     initWithTexture(texture, Rect());
 }
 
@@ -503,6 +547,10 @@ void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     Texture2D* texture = getTexture();
     if (!texture)
         return;
+    if (renderer.countsOnly()) {
+        renderer.countTexture(texture, getDisplayedOpacity(), getBlendMode());
+        return;
+    }
     const Color3B tint = isStrokeEnabled() ? Color3B::white() : getDisplayedColor();
     renderer.drawTexture(texture,
                          Rect(0, 0, static_cast<float>(texture->getPixelsWide()),

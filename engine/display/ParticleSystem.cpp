@@ -457,6 +457,14 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
     const Rect source(0, 0, w, h);
     const Point here = positionType_ == PositionType::Free ? Point() : getPosition();
     const std::uint8_t opacity = getDisplayedOpacity();
+    auto alphaOf = [opacity](const Particle& p) {
+        return static_cast<std::uint8_t>(p.color.toColor4B().a * opacity / 255);
+    };
+    if (renderer.countsOnly()) {
+        for (const Particle& p : particles_)
+            renderer.countTexture(texture_.get(), alphaOf(p), blend_);
+        return;
+    }
     // Where the world is seen from the emitter now: the same for every particle.
     const AffineTransform worldToEmitter =
         positionType_ == PositionType::Free ? worldToNodeTransform() : AffineTransform();
@@ -473,7 +481,7 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
         const float c = std::cos(r), s = std::sin(r);
         const AffineTransform local{c, s, -s, c, at.x, at.y};
         Color4B color = p.color.toColor4B();
-        color.a = static_cast<std::uint8_t>(color.a * opacity / 255);
+        color.a = alphaOf(p);
         renderer.drawTexture(texture_.get(), source, Rect(-half, -half, p.size, p.size),
                              local.concat(nodeToWorld), color, false, false, blend_);
     }

@@ -41,22 +41,35 @@ Rect Renderer::designRectToPixels(const Rect& r) const {
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
 }
 
+namespace {
+
+// Whether a picture at this alpha makes a quad at all.
+bool drawsAQuad(const Texture2D* texture, std::uint8_t alpha) {
+    return texture && alpha != 0 && texture->getPage()->getPixelsWide() > 0 &&
+           texture->getPage()->getPixelsHigh() > 0;
+}
+
+} // namespace
+
+void Renderer::countTexture(const Texture2D* texture, std::uint8_t alpha, BlendMode blend) {
+    if (drawsAQuad(texture, alpha))
+        countQuad(texture, blend);
+}
+
 void Renderer::drawTexture(Texture2D* texture, const Rect& src, const Rect& dst,
                            const AffineTransform& nodeToWorld, Color4B color, bool flipX,
                            bool flipY, BlendMode blend) {
-    if (!texture || color.a == 0)
+    if (countsOnly_) {
+        countTexture(texture, color.a, blend);
+        return;
+    }
+    if (!drawsAQuad(texture, color.a))
         return;
     // A region of a page is drawn from the page: its own pixels lie at its
     // place there.
     const Texture2D* page = texture->getPage();
     const float w = static_cast<float>(page->getPixelsWide());
     const float h = static_cast<float>(page->getPixelsHigh());
-    if (w <= 0 || h <= 0)
-        return;
-    if (countsOnly_) {
-        countQuad(texture, blend);
-        return;
-    }
     const float x = static_cast<float>(texture->getPageX());
     const float y = static_cast<float>(texture->getPageY());
     float u0 = (x + src.getMinX()) / w, u1 = (x + src.getMaxX()) / w;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/base/Types.h"
 
 namespace zx {
@@ -81,11 +83,17 @@ public:
     unsigned getQuadCount() const { return quads_; }
     unsigned getDrawCallCount() const { return drawCalls_; }
 
+    // A renderer that only counts what it is asked to draw (and puts no
+    // pixels anywhere) reads neither corners nor colours: nodes may skip
+    // working them out and count their pictures with countTexture, which
+    // counts what drawTexture would.
+    bool countsOnly() const { return countsOnly_; }
+    void countTexture(const Texture2D* texture, std::uint8_t alpha, BlendMode blend);
+
 protected:
     Renderer() = default;
-    // A renderer that only counts what it is asked to draw (and puts no
-    // pixels anywhere) is handed no quads: the helpers count for it without
-    // building their corners.
+    // A renderer that only counts is handed no quads: the helpers count for
+    // it without building their corners.
     explicit Renderer(bool countsOnly) : countsOnly_(countsOnly) {}
 
     // Counts a quad; true when it starts a new call (what was queued before

@@ -122,6 +122,10 @@ void Sprite::setDisplayFrameWithAnimationName(const std::string& animationName, 
 void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     if (!texture_)
         return;
+    if (renderer.countsOnly()) {
+        renderer.countTexture(texture_.get(), getDisplayedOpacity(), blend_);
+        return;
+    }
     const float s = texture_->getScale();
     const Rect source(rect_.origin.x * s, rect_.origin.y * s, rect_.size.width * s,
                       rect_.size.height * s);

@@ -1,7 +1,9 @@
 #include "engine/display/Texture2D.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -130,14 +132,24 @@ Texture2D* Texture2D::createWithPixels(const std::uint8_t* rgba, int width, int 
 }
 
 Texture2D* Texture2D::createBlank(int width, int height, const std::string& name) {
-    if (width <= 0 || height <= 0)
+    if (width <= 0 || height <= 0 || width > std::numeric_limits<int>::max() / 4)
         return nullptr;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    // Zeroed memory of its own, where SDL would clear every byte at once: a
+    // large picture (a page of labels) then takes memory only where
+    // something is drawn into it.
+    const int pitch = width * 4;
+    void* memory = std::calloc(static_cast<std::size_t>(height), static_cast<std::size_t>(pitch));
+    SDL_Surface* s = memory ? SDL_CreateRGBSurfaceWithFormatFrom(memory, width, height, 32, pitch,
+                                                                 SDL_PIXELFORMAT_RGBA32)
+                            : nullptr;
     if (!s) {
+        std::free(memory);
         ZX_LOGE("Texture2D: cannot make %d x %d pixels: %s", width, height, SDL_GetError());
         return nullptr;
     }
-    return autoreleased(new Texture2D(s, name, PixelFormat::RGBA8888, true));
+    auto* texture = new Texture2D(s, name, PixelFormat::RGBA8888, true);
+    texture->ownPixels_.reset(memory);
+    return autoreleased(texture);
 }
 
 Texture2D* Texture2D::createRegion(Texture2D* page, int x, int y, int width, int height,
@@ -170,6 +182,8 @@ bool Texture2D::isDecoded() const {
 }
 
 SDL_Surface* Texture2D::pixels() const {
+    if (!waiting_.empty())
+        paintWaiting();
     if (surface_ || encoded_.empty())
         return surface_;
     SDL_RWops* rw = SDL_RWFromConstMem(encoded_.data(), static_cast<int>(encoded_.size()));
@@ -192,6 +206,23 @@ SDL_Surface* Texture2D::pixels() const {
     std::string().swap(encoded_);
     dropParts();
     return surface_;
+}
+
+void Texture2D::paintLater(std::unique_ptr<Painter> painter) {
+    if (!painter)
+        return;
+    if (!painter_)
+        getPage()->waiting_.push_back(this);
+    painter_ = std::move(painter);
+}
+
+void Texture2D::paintWaiting() const {
+    // Painting reads and edits these pixels: the list is taken first.
+    std::vector<Texture2D*> waiting;
+    waiting.swap(waiting_);
+    for (Texture2D* picture : waiting)
+        if (std::unique_ptr<Painter> painter = std::move(picture->painter_))
+            painter->paint(*picture);
 }
 
 void Texture2D::decodeParts(std::vector<SDL_Rect> rects) const {
@@ -263,15 +294,20 @@ void Texture2D::setSize(int width, int height) {
 
 Texture2D::~Texture2D() {
     if (page_) {
+        if (painter_)
+            std::erase(page_->waiting_, this);
         if (Space* space = page_->space_.get()) {
             // What no picture shows stays transparent, so that the next
-            // pictures placed here start from nothing.
+            // pictures placed here start from nothing. (Its own pixels only:
+            // the other pictures of the page may still wait for theirs.)
             const int b = space->getBorder();
-            page_->touch(pageX_ - b, pageY_ - b, width_ + 2 * b, height_ + 2 * b);
-            SDL_Surface* s = page_->pixels();
-            for (int y = pageY_ - b; y < pageY_ + height_ + b; ++y)
-                std::memset(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch + (pageX_ - b) * 4,
-                            0, static_cast<std::size_t>(width_ + 2 * b) * 4);
+            if (SDL_Surface* s = page_->surface_; s && edited_) {
+                page_->touch(pageX_ - b, pageY_ - b, width_ + 2 * b, height_ + 2 * b);
+                for (int y = pageY_ - b; y < pageY_ + height_ + b; ++y)
+                    std::memset(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch +
+                                    (pageX_ - b) * 4,
+                                0, static_cast<std::size_t>(width_ + 2 * b) * 4);
+            }
             space->release(pageX_, pageY_, width_, height_);
         }
         return;
@@ -300,6 +336,7 @@ void Texture2D::setSpace(std::unique_ptr<Space> space) {
 }
 
 std::uint8_t* Texture2D::editPixels() {
+    edited_ = true;
     Texture2D* page = getPage();
     page->touch(pageX_, pageY_, width_, height_);
     SDL_Surface* s = page->pixels();
@@ -312,6 +349,7 @@ void Texture2D::repeatEdges() {
     const int b = page_->space_->getBorder();
     if (b <= 0)
         return;
+    edited_ = true;
     SDL_Surface* s = page_->pixels();
     auto at = [s](int x, int y) {
         return static_cast<std::uint8_t*>(s->pixels) + y * s->pitch + x * 4;
@@ -378,6 +416,9 @@ void Texture2D::upload(GpuCopy& copy) const {
 SDL_Texture* Texture2D::textureFor(SDL_Renderer* renderer, unsigned serial) {
     if (page_)
         return page_->textureFor(renderer, serial);
+    // Pictures painted now mark what the GPU copy has not taken yet.
+    if (!waiting_.empty())
+        paintWaiting();
     for (GpuCopy& copy : copies_) {
         if (copy.serial != serial)
             continue;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -130,6 +131,19 @@ public:
     void setSpace(std::unique_ptr<Space> space);
     Space* getSpace() const { return space_.get(); }
 
+    // Pixels drawn only when something first needs them. A label lays its
+    // text out at once (its size is known) but a headless game reads almost
+    // none of its pictures, so the text is drawn into the picture when its
+    // pixels, or its page's, are first read: a draw by a renderer that puts
+    // pixels somewhere, a screenshot, a pixel read, an upload. A new painter
+    // replaces one that has not run yet.
+    class Painter {
+    public:
+        virtual ~Painter() = default;
+        virtual void paint(Texture2D& picture) = 0;
+    };
+    void paintLater(std::unique_ptr<Painter> painter);
+
     // The GPU texture for a renderer, made on first use (the page's, for a
     // region); null if it cannot be made. serial identifies the renderer (see
     // SdlRenderer).
@@ -146,8 +160,10 @@ private:
                             bool alpha);
     Texture2D(std::string file, int width, int height, const std::string& name, PixelFormat format,
               bool hasAlpha);
-    // The pixels of this texture (not a region), decoded first if need be.
+    // The pixels of this texture (not a region), decoded and painted first
+    // if need be.
     SDL_Surface* pixels() const;
+    void paintWaiting() const;
     void setSize(int width, int height);
     // Pixels changed in the rectangle: every GPU copy takes them when next
     // drawn.
@@ -163,6 +179,11 @@ private:
 
     // Null for a region, and for a deferred picture until it is decoded.
     mutable SDL_Surface* surface_;
+    // The surface's pixels when the texture allocated them (a blank one).
+    struct FreeMemory {
+        void operator()(void* memory) const { std::free(memory); }
+    };
+    std::unique_ptr<void, FreeMemory> ownPixels_;
     // A deferred picture's file, until it is decoded.
     mutable std::string encoded_;
     // Rectangles of a deferred page decoded on their own (decodeParts).
@@ -182,6 +203,13 @@ private:
     RefPtr<Texture2D> page_;
     int pageX_ = 0, pageY_ = 0;
     std::unique_ptr<Space> space_;
+    // A painter not run yet; on a page, the pictures (its regions, or
+    // itself) whose painters wait for its pixels to be read.
+    std::unique_ptr<Painter> painter_;
+    mutable std::vector<Texture2D*> waiting_;
+    // Whether a region's pixels were ever edited: one that never was still
+    // shows the transparent black its page keeps where no picture lies.
+    bool edited_ = false;
 };
 
 } // namespace zx

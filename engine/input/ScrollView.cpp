@@ -340,8 +340,13 @@ void ScrollView::visit(Renderer& renderer, const AffineTransform& parentToWorld)
         Layer::visit(renderer, parentToWorld);
         return;
     }
-    const AffineTransform toWorld = nodeToParentTransform().concat(parentToWorld);
-    renderer.pushClip(toWorld.applyToRect(Rect(0, 0, viewSize_.width, viewSize_.height)));
+    if (renderer.countsOnly()) {
+        // The clip still parts the batches; where it lies does not count.
+        renderer.pushClip(Rect());
+    } else {
+        const AffineTransform toWorld = nodeToParentTransform().concat(parentToWorld);
+        renderer.pushClip(toWorld.applyToRect(Rect(0, 0, viewSize_.width, viewSize_.height)));
+    }
     Layer::visit(renderer, parentToWorld);
     renderer.popClip();
 }

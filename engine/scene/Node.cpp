@@ -6,6 +6,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
+#include "engine/display/Renderer.h"
 #include "engine/scene/Director.h"
 
 namespace zx {
@@ -457,7 +458,10 @@ void Node::resumeSchedulerAndActions() {
 void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     if (!visible_)
         return;
-    const AffineTransform toWorld = nodeToParentTransform().concat(parentToWorld);
+    // A renderer that only counts reads no corners: the transforms are not
+    // worked out for it (a node's own is still made when something asks).
+    const AffineTransform toWorld =
+        renderer.countsOnly() ? parentToWorld : nodeToParentTransform().concat(parentToWorld);
     sortChildrenIfNeeded();
     // Walked in place (a frame copies nothing). Drawing runs no game code,
     // but should a draw take nodes off the list, the walk goes on after the

@@ -102,14 +102,20 @@ TEST_F(Labels, KeepTheirPixelsForTheSameText) {
             return RefPtr<Label>(l);
         };
         RefPtr<Label> fresh = make(c.text);
+        // One label was drawn before its text changed, the other changes
+        // before anything read its pixels.
         RefPtr<Label> redrawn = make(c.before ? c.before : c.text);
+        RefPtr<Label> changedUndrawn = make(c.before ? c.before : c.text);
         const Texture2D* first = redrawn->getTexture();
+        ASSERT_NE(first, nullptr);
+        first->pixelAt(0, 0);
         AutoreleasePool::instance().drain();
         redrawn->setString(c.text);
+        changedUndrawn->setString(c.text);
         if (c.before) {
             EXPECT_EQ(redrawn->getTexture(), first) << "redrawn in place";
         }
-        for (const Label* label : {fresh.get(), redrawn.get()}) {
+        for (const Label* label : {fresh.get(), redrawn.get(), changedUndrawn.get()}) {
             const Texture2D* t = label->getTexture();
             ASSERT_NE(t, nullptr);
             ASSERT_EQ(t->getPixelsWide(), expected->w);

@@ -1,7 +1,10 @@
 #include "engine/display/Sprite.h"
 
 #include "engine/display/HeadlessRenderer.h"
+#include "engine/display/Label.h"
+#include "engine/display/ParticleRain.h"
 #include "engine/display/SurfaceRenderer.h"
+#include "engine/input/ScrollView.h"
 #include "tests/engine/display/DisplayFixture.h"
 
 namespace zx::test {
@@ -197,6 +200,56 @@ TEST_F(SpriteDrawing, HeadlessRendererWalksTheSceneAndDrawsNothing) {
     Director::getInstance()->setRenderer(nullptr);
     // It builds no quad, but counts what a drawing renderer is handed.
     EXPECT_EQ(headless.getQuadCount(), 4u);
+    EXPECT_EQ(headless.getQuadCount(), counter.getQuadCount());
+    EXPECT_EQ(headless.getDrawCallCount(), counter.getDrawCallCount());
+}
+
+// The headless renderer works out no transforms or colours; what it counts
+// for every kind of node must still be what a drawing renderer is handed.
+TEST_F(SpriteDrawing, HeadlessCountsMatchADrawingRendererForLabelsParticlesAndClips) {
+    place("white.png", {10, 10});
+    // A clipping view between pictures of one page parts their batch.
+    Node* content = Node::create();
+    content->setContentSize({100, 100});
+    Sprite* inside = Sprite::create("white.png");
+    inside->setPosition(20, 20);
+    content->addChild(inside);
+    ScrollView* view = ScrollView::create({60, 60}, content);
+    view->setPosition(100, 100);
+    scene()->addChild(view);
+    place("white.png", {200, 10});
+
+    scene()->addChild(Label::create("Ruined City 120", "Thonburi", 18));
+    Label* faded = Label::create("gone", "Thonburi", 18);
+    faded->setOpacity(0);
+    scene()->addChild(faded);
+    Label* fadedByParent = Label::create("gone too", "Thonburi", 18);
+    Node* parent = Node::create();
+    parent->setCascadeOpacityEnabled(true);
+    parent->setOpacity(0);
+    parent->addChild(fadedByParent);
+    scene()->addChild(parent);
+
+    ParticleRain* rain = ParticleRain::create();
+    ParticleRain* hiddenRain = ParticleRain::create();
+    ASSERT_NE(rain, nullptr);
+    ASSERT_NE(hiddenRain, nullptr);
+    hiddenRain->setOpacity(0);
+    scene()->addChild(rain);
+    scene()->addChild(hiddenRain);
+    frames(30);
+
+    HeadlessRenderer headless;
+    QuadCounter counter;
+    for (Renderer* renderer :
+         {static_cast<Renderer*>(&headless), static_cast<Renderer*>(&counter)}) {
+        Director::getInstance()->setRenderer(renderer);
+        frame();
+    }
+    Director::getInstance()->setRenderer(nullptr);
+    // Three sprites, one label and the rain's particles.
+    ASSERT_GT(rain->getParticleCount(), 0u);
+    EXPECT_EQ(counter.getQuadCount(), 4u + rain->getParticleCount());
     EXPECT_EQ(headless.getQuadCount(), counter.getQuadCount());
     EXPECT_EQ(headless.getDrawCallCount(), counter.getDrawCallCount());
 }

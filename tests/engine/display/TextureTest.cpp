@@ -1,9 +1,14 @@
+#include <cstring>
+#include <memory>
+
 #include "engine/base/AutoreleasePool.h"
 #include "engine/display/Animate.h"
 #include "engine/display/Animation.h"
 #include "engine/display/AnimationCache.h"
+#include "engine/display/HeadlessRenderer.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/SpriteFrameCache.h"
+#include "engine/display/SurfaceRenderer.h"
 #include "engine/display/Texture2D.h"
 #include "engine/display/TextureCache.h"
 #include "engine/scene/Layer.h"
@@ -188,6 +193,81 @@ TEST_F(Textures, AScreenThatLeavesTakesItsPicturesWithItAtTheEndOfTheFrame) {
     EXPECT_NE(cache().textureForKey("new_bg.png"), nullptr);
     EXPECT_EQ(SpriteFrameCache::getInstance()->count(), 0u);
     EXPECT_EQ(AnimationCache::getInstance()->count(), 0u);
+}
+
+// Fills its picture with one colour, counting its runs.
+class FillPainter final : public Texture2D::Painter {
+public:
+    FillPainter(Color4B colour, int& runs) : colour_(colour), runs_(runs) {}
+    void paint(Texture2D& picture) override {
+        ++runs_;
+        std::uint8_t* pixels = picture.editPixels();
+        const int pitch = picture.getPitch();
+        for (int y = 0; y < picture.getPixelsHigh(); ++y)
+            for (int x = 0; x < picture.getPixelsWide(); ++x)
+                std::memcpy(pixels + y * pitch + x * 4, &colour_, 4);
+    }
+
+private:
+    Color4B colour_;
+    int& runs_;
+};
+
+TEST_F(Textures, PaintersRunOnceWhenTheirPagesPixelsAreFirstRead) {
+    RefPtr<Texture2D> page = Texture2D::createBlank(64, 64, "page");
+    ASSERT_NE(page, nullptr);
+    RefPtr<Texture2D> a = Texture2D::createRegion(page, 0, 0, 8, 8, "a");
+    RefPtr<Texture2D> b = Texture2D::createRegion(page, 16, 0, 8, 8, "b");
+    RefPtr<Texture2D> gone = Texture2D::createRegion(page, 32, 0, 8, 8, "gone");
+    int aRuns = 0, replacedRuns = 0, bRuns = 0, goneRuns = 0;
+    a->paintLater(std::make_unique<FillPainter>(kRed, aRuns));
+    b->paintLater(std::make_unique<FillPainter>(kGreen, replacedRuns));
+    b->paintLater(std::make_unique<FillPainter>(kBlue, bRuns));
+    gone->paintLater(std::make_unique<FillPainter>(kRed, goneRuns));
+    gone = nullptr;
+    AutoreleasePool::instance().drain();
+
+    // A headless frame counts the picture without reading its pixels.
+    scene()->addChild(Sprite::createWithTexture(a));
+    HeadlessRenderer headless;
+    Director::getInstance()->setRenderer(&headless);
+    frame();
+    Director::getInstance()->setRenderer(nullptr);
+    EXPECT_EQ(headless.getQuadCount(), 1u);
+    EXPECT_EQ(aRuns + bRuns, 0);
+
+    // Reading one picture's pixels paints every picture waiting on the page.
+    EXPECT_EQ(b->pixelAt(3, 3), kBlue);
+    EXPECT_EQ(page->pixelAt(3, 3), kRed);
+    EXPECT_EQ(page->pixelAt(35, 3), Color4B(0, 0, 0, 0)) << "a picture gone before it was painted";
+    EXPECT_EQ(a->pixelAt(7, 7), kRed);
+    EXPECT_EQ(aRuns, 1);
+    EXPECT_EQ(bRuns, 1);
+    EXPECT_EQ(replacedRuns, 0);
+    EXPECT_EQ(goneRuns, 0);
+}
+
+TEST_F(Textures, APictureRepaintedAfterItWasDrawnShowsItsNewPixels) {
+    RefPtr<Texture2D> page = Texture2D::createBlank(64, 64, "page");
+    ASSERT_NE(page, nullptr);
+    Texture2D* picture = Texture2D::createRegion(page, 8, 8, 40, 40, "picture");
+    int runs = 0;
+    picture->paintLater(std::make_unique<FillPainter>(kRed, runs));
+    Sprite* sprite = Sprite::createWithTexture(picture);
+    sprite->setPosition(100, 100);
+    scene()->addChild(sprite);
+    // Through SDL's own drawing, from the GPU copy it keeps between frames.
+    auto renderer = SurfaceRenderer::create(640, 1068);
+    ASSERT_NE(renderer, nullptr);
+    renderer->setDirectBlits(false);
+    Director::getInstance()->setRenderer(renderer.get());
+    Director::getInstance()->drawScene();
+    EXPECT_TRUE(near(renderer->pixelAtDesign({100, 100}), kRed));
+    picture->paintLater(std::make_unique<FillPainter>(kBlue, runs));
+    Director::getInstance()->drawScene();
+    Director::getInstance()->setRenderer(nullptr);
+    EXPECT_TRUE(near(renderer->pixelAtDesign({100, 100}), kBlue));
+    EXPECT_EQ(runs, 2);
 }
 
 } // namespace
