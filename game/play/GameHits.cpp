@@ -11,6 +11,7 @@
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
+#include "engine/actions/MovePath.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/display/AnimationCache.h"
@@ -55,10 +56,7 @@ ParticleSystem* Burst(const std::string& file) {
 // A run of short moves.
 template <std::size_t N>
 ActionInterval* Shake(const Point (&steps)[N], float each = 0.1f) {
-    std::vector<FiniteTimeAction*> moves;
-    for (Point step : steps)
-        moves.push_back(MoveBy::create(each, step));
-    return Sequence::createWithArray(moves);
+    return MovePath::create(each, steps);
 }
 
 // The shakes of the skill kill styles.
