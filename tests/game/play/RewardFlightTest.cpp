@@ -27,7 +27,7 @@ ActionInterval* composedFlight(const RewardFlight::Timing& t, Point counter,
 }
 
 struct Flown {
-    Node* node = nullptr;
+    RefPtr<Node> node;  // kept to look at once the arrival took it off
     int arrivedAt = -1; // the frame the arrival ran in
     int arrivals = 0;
 };
@@ -43,7 +43,7 @@ protected:
             f.node->setPosition(from);
             f.node->setScale(scale);
             f.node->setOpacity(0);
-            scene()->addChild(f.node);
+            scene()->addChild(f.node.get());
             auto* arrival = CallFuncN::create([this, &f](Node* node) {
                 f.arrivedAt = frameNo;
                 ++f.arrivals;
@@ -66,8 +66,8 @@ protected:
                 for (Flown& f : flown)
                     f.node->stopAllActions();
             frame(dt);
-            const Node* a = flown[0].node;
-            const Node* b = flown[1].node;
+            const Node* a = flown[0].node.get();
+            const Node* b = flown[1].node.get();
             SCOPED_TRACE("frame " + std::to_string(frameNo));
             ASSERT_EQ(a->getPositionX(), b->getPositionX());
             ASSERT_EQ(a->getPositionY(), b->getPositionY());
