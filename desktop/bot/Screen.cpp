@@ -31,9 +31,15 @@ struct Kind {
 
 Kind kindOf(const Node& node) {
     static std::unordered_map<const std::type_info*, Kind> known;
+    // Siblings are mostly of one class (a field of sprites, a row of labels).
+    static const std::type_info* lastType = nullptr;
+    static Kind lastKind;
     const std::type_info* type = &typeid(node);
+    if (type == lastType)
+        return lastKind;
+    lastType = type;
     if (const auto found = known.find(type); found != known.end())
-        return found->second;
+        return lastKind = found->second;
     Kind kind;
     kind.item = dynamic_cast<const MenuItem*>(&node) != nullptr;
     kind.itemSprite = dynamic_cast<const MenuItemSprite*>(&node) != nullptr;
@@ -42,7 +48,7 @@ Kind kindOf(const Node& node) {
     kind.scroll = dynamic_cast<const ScrollView*>(&node) != nullptr;
     kind.menu = dynamic_cast<const Menu*>(&node) != nullptr;
     known.emplace(type, kind);
-    return kind;
+    return lastKind = kind;
 }
 
 const std::string& shownPicture(const Node& node) {

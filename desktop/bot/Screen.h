@@ -44,9 +44,17 @@ struct Seen {
     bool listed() const { return visible && opacity > 0 && scroll >= 0 && !seen(); }
     bool shows(std::string_view name) const { return picture == name || madeFrom == name; }
     bool showsPrefix(std::string_view prefix) const {
-        return picture.starts_with(prefix) || madeFrom.starts_with(prefix);
+        return startsWith(picture, prefix) || startsWith(madeFrom, prefix);
     }
     Point centre() const { return {box.getMidX(), box.getMidY()}; }
+
+private:
+    // Most names a player looks for differ from a picture's at the first
+    // letter, which is compared before the rest.
+    static bool startsWith(const std::string& name, std::string_view prefix) {
+        return prefix.empty() ||
+               (!name.empty() && name.front() == prefix.front() && name.starts_with(prefix));
+    }
 };
 
 // The running scene read once, in drawing order: what is drawn later covers

@@ -181,9 +181,14 @@ bool FontFace::layOut(std::string_view text) {
 
 int FontFace::measureLine(std::string_view text) {
     text = untilNul(text);
-    if (layOut(text))
-        return layout_.width;
-    return measureWithFont(text);
+    if (const auto known = widths_.find(text); known != widths_.end())
+        return known->second;
+    const int width = layOut(text) ? layout_.width : measureWithFont(text);
+    constexpr std::size_t kKeptWidths = 512;
+    if (widths_.size() >= kKeptWidths)
+        widths_.clear();
+    widths_.emplace(text, width);
+    return width;
 }
 
 bool FontFace::drawLine(std::string_view text, LineCoverage& out) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -103,6 +104,16 @@ private:
     std::unordered_map<char32_t, Glyph> glyphs_;
     Layout layout_;
     std::string scratch_;
+    // Widths of lines measured before: screens are built again and again
+    // with the same texts, and wrapping measures every candidate line. Let
+    // go when it grows large (a counter measures a new number each time).
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
+    std::unordered_map<std::string, int, TextHash, std::equal_to<>> widths_;
 };
 
 } // namespace zx

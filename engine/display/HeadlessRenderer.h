@@ -21,6 +21,9 @@ public:
     Size getTargetPixelSize() const override { return target_; }
 
     std::size_t getClipDepth() const { return clipDepth_; }
+    // On by default; off, a frame only walks the scene (see walksOnly) and
+    // counts nothing.
+    void setCounting(bool on) { setWalksOnly(!on); }
 
 private:
     Size target_;

@@ -89,6 +89,10 @@ public:
     // counts what drawTexture would.
     bool countsOnly() const { return countsOnly_; }
     void countTexture(const Texture2D* texture, std::uint8_t alpha, BlendMode blend);
+    // A renderer asked for nothing at all (nobody reads its counts): a frame
+    // is the walk alone, which still sorts children and closes the places of
+    // removed ones, and no node draws.
+    bool walksOnly() const { return walksOnly_; }
 
 protected:
     Renderer() = default;
@@ -103,9 +107,11 @@ protected:
     void breakBatch() { batchOpen_ = false; }
     // A new frame.
     void resetCounts();
+    void setWalksOnly(bool on) { walksOnly_ = on; }
 
 private:
     const bool countsOnly_ = false;
+    bool walksOnly_ = false;
     Size designSize_{320, 534};
     unsigned quads_ = 0;
     unsigned drawCalls_ = 0;

@@ -100,6 +100,11 @@ Texture2D* Texture2D::createWithLoadedSurface(SDL_Surface* surface, const std::s
     return texture;
 }
 
+Texture2D* Texture2D::createWithDecodedPng(SDL_Surface* rgba, const std::string& name,
+                                           bool hasAlpha) {
+    return adopt(rgba, name, true, hasAlpha);
+}
+
 Texture2D* Texture2D::adopt(SDL_Surface* rgba, const std::string& name, bool applyDefaultFormat,
                             bool alpha) {
     const PixelFormat format = formatForNew(applyDefaultFormat, alpha);
@@ -186,9 +191,12 @@ SDL_Surface* Texture2D::pixels() const {
         paintWaiting();
     if (surface_ || encoded_.empty())
         return surface_;
-    SDL_RWops* rw = SDL_RWFromConstMem(encoded_.data(), static_cast<int>(encoded_.size()));
-    // Kept as loaded when it is RGBA8888 already (no copy of a whole page).
-    SDL_Surface* rgba = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    SDL_Surface* rgba = DecodeWholePngInBands(encoded_);
+    if (!rgba) {
+        SDL_RWops* rw = SDL_RWFromConstMem(encoded_.data(), static_cast<int>(encoded_.size()));
+        // Kept as loaded when it is RGBA8888 already (no copy of a whole page).
+        rgba = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    }
     if (rgba && (rgba->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(rgba))) {
         SDL_Surface* loaded = rgba;
         rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);

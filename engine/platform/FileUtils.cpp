@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/base/Log.h"
@@ -130,6 +131,11 @@ FileUtils::ReadResult FileUtils::readFile(const std::string& path, std::string& 
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
         return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+    // Room for the whole file first: an atlas page grown piece by piece was
+    // copied over and over as it grew.
+    struct stat info;
+    if (fstat(fileno(file), &info) == 0 && info.st_size > 0)
+        out.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[64 * 1024];
     std::size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)

@@ -483,7 +483,8 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     };
     while (i < children_.size() && (!children_[i] || children_[i]->zOrder_ < 0))
         visitChild();
-    draw(renderer, toWorld);
+    if (!renderer.walksOnly())
+        draw(renderer, toWorld);
     while (i < children_.size())
         visitChild();
 }

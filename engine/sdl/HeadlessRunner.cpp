@@ -23,7 +23,11 @@ HeadlessRunner::HeadlessRunner() : HeadlessRunner(Options()) {}
 
 HeadlessRunner::HeadlessRunner(Options options)
     : options_(options), headless_(std::make_unique<HeadlessRenderer>(options.frameSize)),
-      renderer_(headless_.get()) {}
+      renderer_(headless_.get()) {
+    // Nothing reads what the default renderer would count: its frames are
+    // the scene's walk alone.
+    headless_->setCounting(false);
+}
 
 HeadlessRunner::~HeadlessRunner() {
     Director* director = Director::getInstance();

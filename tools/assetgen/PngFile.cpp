@@ -1,11 +1,14 @@
 #include "tools/assetgen/PngFile.h"
 
+#include <algorithm>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include <png.h>
+#include <zlib.h>
 
 namespace zx::assetgen {
 namespace {
@@ -56,23 +59,115 @@ bool Decode(png_structp png, png_infop info, Source* source, Picture* out) {
     return true;
 }
 
-bool Encode(png_structp png, png_infop info, std::FILE* file, const Picture* in) {
-    if (setjmp(png_jmpbuf(png)))
+void Put32(std::string& out, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out += static_cast<char>(v >> shift & 0xff);
+}
+
+void PutChunk(std::string& out, const char* type, const std::string& data) {
+    Put32(out, static_cast<std::uint32_t>(data.size()));
+    out.append(type, 4);
+    out += data;
+    uLong crc = crc32(0, reinterpret_cast<const Bytef*>(type), 4);
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size()));
+    Put32(out, static_cast<std::uint32_t>(crc));
+}
+
+// Hands bytes to the compressor and keeps all it gives back; flush says what
+// ends the bytes (nothing, a band, the picture).
+bool Compress(z_stream& z, const png_byte* in, std::size_t count, int flush, std::string& out) {
+    z.next_in = const_cast<png_bytep>(in);
+    z.avail_in = static_cast<uInt>(count);
+    int result = Z_OK;
+    do {
+        Bytef buffer[1 << 16];
+        z.next_out = buffer;
+        z.avail_out = sizeof buffer;
+        result = deflate(&z, flush);
+        if (result == Z_STREAM_ERROR)
+            return false;
+        out.append(reinterpret_cast<const char*>(buffer), sizeof buffer - z.avail_out);
+    } while (z.avail_out == 0 || (flush == Z_FINISH && result != Z_STREAM_END));
+    return z.avail_in == 0;
+}
+
+// How much a filtered row costs the compressor, as libpng guesses it: the
+// bytes as signed values, summed by size.
+unsigned long RowCost(const std::vector<png_byte>& row) {
+    unsigned long sum = 0;
+    for (std::size_t i = 1; i < row.size(); ++i)
+        sum += row[i] < 128 ? row[i] : 256 - row[i];
+    return sum;
+}
+
+// The file in memory: the header, the band chunk, one IDAT per band, the end.
+bool Encode(const Picture& in, int bandRows, std::string& file) {
+    const int channels = in.colourType == PNG_COLOR_TYPE_RGB_ALPHA ? 4
+                         : in.colourType == PNG_COLOR_TYPE_RGB     ? 3
+                         : in.colourType == PNG_COLOR_TYPE_GA      ? 2
+                                                                   : 1;
+    const std::size_t bpp =
+        std::max<std::size_t>(1, static_cast<std::size_t>(channels * in.depth) / 8);
+    file.assign("\x89PNG\r\n\x1a\n", 8);
+    std::string header;
+    Put32(header, in.width);
+    Put32(header, in.height);
+    header += static_cast<char>(in.depth);
+    header += static_cast<char>(in.colourType);
+    header.append(3, '\0'); // deflate, adaptive filters, no interlacing
+    PutChunk(file, "IHDR", header);
+    std::string bands;
+    Put32(bands, static_cast<std::uint32_t>(bandRows));
+    PutChunk(file, "zxBD", bands);
+
+    z_stream z{};
+    if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15, 8, Z_FILTERED) != Z_OK)
         return false;
-    png_init_io(png, file);
-    png_set_IHDR(png, info, in->width, in->height, in->depth, in->colourType, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE | PNG_FILTER_SUB | PNG_FILTER_UP);
-    png_write_info(png, info);
-    for (png_uint_32 y = 0; y < in->height; ++y)
-        png_write_row(png, in->pixels.data() + y * in->rowBytes);
-    png_write_end(png, info);
-    return true;
+    // Each candidate row starts with its filter byte.
+    std::vector<png_byte> none(in.rowBytes + 1), sub(none.size()), up(none.size());
+    none[0] = PNG_FILTER_VALUE_NONE;
+    sub[0] = PNG_FILTER_VALUE_SUB;
+    up[0] = PNG_FILTER_VALUE_UP;
+    bool ok = true;
+    std::string band;
+    for (png_uint_32 y = 0; ok && y < in.height; ++y) {
+        const png_byte* row = in.pixels.data() + y * in.rowBytes;
+        const bool firstOfBand = y % static_cast<png_uint_32>(bandRows) == 0;
+        const png_byte* above = firstOfBand ? row : row - in.rowBytes;
+        for (std::size_t i = 0; i < in.rowBytes; ++i) {
+            none[i + 1] = row[i];
+            sub[i + 1] = static_cast<png_byte>(row[i] - (i >= bpp ? row[i - bpp] : 0));
+            if (!firstOfBand)
+                up[i + 1] = static_cast<png_byte>(row[i] - above[i]);
+        }
+        const std::vector<png_byte>* best = &none;
+        unsigned long cost = RowCost(none);
+        for (const std::vector<png_byte>* other : {&sub, &up}) {
+            if (other == &up && firstOfBand)
+                continue;
+            const unsigned long c = RowCost(*other);
+            if (c < cost) {
+                cost = c;
+                best = other;
+            }
+        }
+        const bool lastOfBand =
+            (y + 1) % static_cast<png_uint_32>(bandRows) == 0 || y + 1 == in.height;
+        const int flush = y + 1 == in.height ? Z_FINISH : lastOfBand ? Z_FULL_FLUSH : Z_NO_FLUSH;
+        ok = Compress(z, best->data(), best->size(), flush, band);
+        if (ok && lastOfBand) {
+            PutChunk(file, "IDAT", band);
+            band.clear();
+        }
+    }
+    deflateEnd(&z);
+    PutChunk(file, "IEND", {});
+    return ok;
 }
 
 } // namespace
 
-cairo_status_t WriteGamePng(cairo_surface_t* surface, const std::string& path) {
+cairo_status_t WriteGamePng(cairo_surface_t* surface, const std::string& path, int bandRows) {
     std::string bytes;
     const cairo_status_t drawn = cairo_surface_write_to_png_stream(surface, Append, &bytes);
     if (drawn != CAIRO_STATUS_SUCCESS)
@@ -87,15 +182,15 @@ cairo_status_t WriteGamePng(cairo_surface_t* surface, const std::string& path) {
         if (!ok)
             return CAIRO_STATUS_PNG_ERROR;
     }
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
+    std::string file;
+    if (bandRows <= 0 || !Encode(picture, bandRows, file))
+        return CAIRO_STATUS_PNG_ERROR;
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out)
         return CAIRO_STATUS_WRITE_ERROR;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    const bool ok = info && Encode(png, info, file, &picture);
-    png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
-    const bool closed = std::fclose(file) == 0;
-    return ok && closed ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+    const bool written = std::fwrite(file.data(), 1, file.size(), out) == file.size();
+    const bool closed = std::fclose(out) == 0;
+    return written && closed ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
 }
 
 } // namespace zx::assetgen

@@ -401,6 +401,41 @@ TEST_F(NodeTest, ANodeRemovedWhileTheSceneIsDrawnIsNotDrawnAndStaysAliveUntilThe
     EXPECT_EQ(watch->referenceCount(), 1u) << "released at the frame's end";
 }
 
+// Notes its name when the walk reaches it.
+class VisitProbe final : public Node {
+public:
+    VisitProbe(std::string name, std::vector<std::string>& visited)
+        : name_(std::move(name)), visited_(visited) {}
+    void visit(Renderer& renderer, const AffineTransform& parentToWorld) override {
+        visited_.push_back(name_);
+        Node::visit(renderer, parentToWorld);
+    }
+
+private:
+    std::string name_;
+    std::vector<std::string>& visited_;
+};
+
+TEST_F(NodeTest, AHeadlessRendererThatDoesNotCountWalksTheSceneInOrderAndNothingDraws) {
+    std::vector<std::string> visited, drawn;
+    auto* parent = makeAutoreleased<VisitProbe>("parent", visited);
+    auto* front = makeAutoreleased<VisitProbe>("front", visited);
+    auto* back = makeAutoreleased<VisitProbe>("back", visited);
+    scene()->addChild(parent);
+    parent->addChild(front);
+    parent->addChild(back);
+    parent->reorderChild(back, -1);
+    front->addChild(makeAutoreleased<DrawProbe>("picture", drawn));
+    HeadlessRenderer renderer;
+    renderer.setCounting(false);
+    Director::getInstance()->setRenderer(&renderer);
+    frame();
+    Director::getInstance()->setRenderer(nullptr);
+    EXPECT_EQ(visited, (std::vector<std::string>{"parent", "back", "front"}));
+    EXPECT_TRUE(drawn.empty());
+    EXPECT_EQ(renderer.getQuadCount(), 0u);
+}
+
 TEST_F(NodeTest, DesignCoordinatesStretchEachAxis) {
     Director* d = Director::getInstance();
     d->setFrameSize(640, 534); // squashed window: exact fit, no letterbox
