@@ -22,8 +22,12 @@ EaseIn* EaseIn::create(ActionInterval* action, float rate) {
     return action ? autoreleased(new EaseIn(action, rate)) : nullptr;
 }
 
+float EaseIn::curve(float t, float rate) {
+    return std::pow(t, rate);
+}
+
 float EaseIn::ease(float t) const {
-    return std::pow(t, rate_);
+    return curve(t, rate_);
 }
 
 EaseOut* EaseOut::create(ActionInterval* action, float rate) {

@@ -25,6 +25,7 @@ protected:
 class EaseIn final : public ActionEase {
 public:
     static EaseIn* create(ActionInterval* action, float rate);
+    static float curve(float t, float rate);
 
 private:
     using ActionEase::ActionEase;

@@ -9,8 +9,7 @@
 namespace zx {
 namespace {
 
-// Splits are sums of frame intervals too; see the epsilon of ActionInterval.
-constexpr float kSplitEpsilon = 1e-6f;
+constexpr float kSplitEpsilon = PartClock::kSplitEpsilon;
 
 std::uint8_t toByte(float v) {
     return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 255.0f));
@@ -40,23 +39,30 @@ std::vector<Part> collect(std::span<FiniteTimeAction* const> actions) {
 
 // --- moves and jumps -------------------------------------------------------
 
+void StackedMove::start(const Node* target) {
+    start_ = previous_ = target->getPosition();
+}
+
+void StackedMove::place(Node* target, Point offset) {
+    const Point current = target->getPosition();
+    start_ += current - previous_;
+    const Point next = start_ + offset;
+    target->setPosition(next);
+    previous_ = next;
+}
+
 MoveBy* MoveBy::create(float duration, Point delta) {
     return autoreleased(new MoveBy(duration, delta));
 }
 
 void MoveBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    start_ = previous_ = target->getPosition();
+    move_.start(target);
 }
 
 void MoveBy::update(float t) {
-    if (!target_)
-        return;
-    const Point current = target_->getPosition();
-    start_ += current - previous_;
-    const Point next = start_ + delta_ * t;
-    target_->setPosition(next);
-    previous_ = next;
+    if (target_)
+        move_.place(target_, delta_ * t);
 }
 
 MoveTo* MoveTo::create(float duration, Point position) {
@@ -74,20 +80,19 @@ JumpBy* JumpBy::create(float duration, Point delta, float height, int jumps) {
 
 void JumpBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    start_ = previous_ = target->getPosition();
+    move_.start(target);
+}
+
+Point JumpBy::offsetAt(float t, Point delta, float height, int jumps) {
+    const float f = std::fmod(t * static_cast<float>(jumps), 1.0f);
+    const float y = height * 4 * f * (1 - f) + delta.y * t;
+    const float x = delta.x * t;
+    return {x, y};
 }
 
 void JumpBy::update(float t) {
-    if (!target_)
-        return;
-    const float f = std::fmod(t * static_cast<float>(jumps_), 1.0f);
-    const float y = height_ * 4 * f * (1 - f) + delta_.y * t;
-    const float x = delta_.x * t;
-    const Point current = target_->getPosition();
-    start_ += current - previous_;
-    const Point next = start_ + Point(x, y);
-    target_->setPosition(next);
-    previous_ = next;
+    if (target_)
+        move_.place(target_, offsetAt(t, delta_, height_, jumps_));
 }
 
 JumpTo* JumpTo::create(float duration, Point position, float height, int jumps) {
@@ -178,18 +183,26 @@ FadeIn* FadeIn::create(float duration) {
     return autoreleased(new FadeIn(duration));
 }
 
+std::uint8_t FadeIn::opacityAt(float t) {
+    return toByte(255 * t);
+}
+
 void FadeIn::update(float t) {
     if (target_)
-        target_->setOpacity(toByte(255 * t));
+        target_->setOpacity(opacityAt(t));
 }
 
 FadeOut* FadeOut::create(float duration) {
     return autoreleased(new FadeOut(duration));
 }
 
+std::uint8_t FadeOut::opacityAt(float t) {
+    return toByte(255 * (1 - t));
+}
+
 void FadeOut::update(float t) {
     if (target_)
-        target_->setOpacity(toByte(255 * (1 - t)));
+        target_->setOpacity(opacityAt(t));
 }
 
 FadeTo* FadeTo::create(float duration, std::uint8_t opacity) {
@@ -271,46 +284,30 @@ Sequence* Sequence::createFrom(std::span<FiniteTimeAction* const> actions) {
     return autoreleased(new Sequence(std::move(list), duration));
 }
 
+struct Sequence::Steps {
+    std::vector<Step>& list;
+
+    std::size_t count() const { return list.size(); }
+    float end(std::size_t i) const { return list[i].end; }
+    void start(std::size_t i, Node* target) { list[i].action->startWithTarget(target); }
+    void update(std::size_t i, float t) { list[i].action->update(t); }
+    void stop(std::size_t i) { list[i].action->stop(); }
+};
+
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    current_ = 0;
-    currentStarted_ = false;
+    clock_.reset();
 }
 
 void Sequence::stop() {
-    if (current_ < steps_.size() && currentStarted_)
-        steps_[current_].action->stop();
-    currentStarted_ = false;
+    Steps steps{steps_};
+    clock_.stop(steps);
     ActionInterval::stop();
 }
 
 void Sequence::update(float t) {
-    Node* const target = target_;
-    if (!target)
-        return;
-    const float now = t >= 1 ? duration_ : t * duration_;
-    while (current_ < steps_.size()) {
-        FiniteTimeAction* action = steps_[current_].action.get();
-        const float start = current_ == 0 ? 0 : steps_[current_ - 1].end;
-        const float end = steps_[current_].end;
-        if (now + kSplitEpsilon < start)
-            return;
-        if (!currentStarted_) {
-            action->startWithTarget(target);
-            currentStarted_ = true;
-        }
-        if (now + kSplitEpsilon < end && t < 1) {
-            action->update(std::clamp((now - start) / (end - start), 0.0f, 1.0f));
-            return;
-        }
-        action->update(1);
-        // Game code run by the action may have stopped this sequence.
-        if (!target_)
-            return;
-        action->stop();
-        ++current_;
-        currentStarted_ = false;
-    }
+    Steps steps{steps_};
+    clock_.advance(steps, *this, t, duration_);
 }
 
 Spawn::Spawn(std::vector<Part> parts, float duration)

@@ -5,12 +5,25 @@
 #include <vector>
 
 #include "engine/actions/Action.h"
+#include "engine/actions/PartClock.h"
 #include "engine/base/Types.h"
 
 namespace zx {
 
 // Moves and jumps stack: each update adds the change since the position the
-// action last wrote, so concurrent moves on one node add up.
+// action last wrote, so concurrent moves on one node add up. The moves, the
+// jumps and actions that fuse them keep their place with this.
+class StackedMove {
+public:
+    void start(const Node* target);
+    // Puts the target at its start plus offset, plus whatever moved it since.
+    void place(Node* target, Point offset);
+
+private:
+    Point start_;
+    Point previous_;
+};
+
 class MoveBy : public ActionInterval {
 public:
     static MoveBy* create(float duration, Point delta);
@@ -21,8 +34,7 @@ protected:
     MoveBy(float duration, Point delta) : ActionInterval(duration), delta_(delta) {}
 
     Point delta_;
-    Point start_;
-    Point previous_;
+    StackedMove move_;
 };
 
 // Converts to a delta when it starts.
@@ -43,6 +55,8 @@ public:
     static JumpBy* create(float duration, Point delta, float height, int jumps);
     void startWithTarget(Node* target) override;
     void update(float t) override;
+    // Where the jump is at t, from where it started.
+    static Point offsetAt(float t, Point delta, float height, int jumps);
 
 protected:
     JumpBy(float duration, Point delta, float height, int jumps)
@@ -51,8 +65,7 @@ protected:
     Point delta_;
     float height_;
     int jumps_;
-    Point start_;
-    Point previous_;
+    StackedMove move_;
 };
 
 class JumpTo final : public JumpBy {
@@ -127,6 +140,7 @@ class FadeIn final : public ActionInterval {
 public:
     static FadeIn* create(float duration);
     void update(float t) override;
+    static std::uint8_t opacityAt(float t);
 
 private:
     explicit FadeIn(float duration) : ActionInterval(duration) {}
@@ -137,6 +151,7 @@ class FadeOut final : public ActionInterval {
 public:
     static FadeOut* create(float duration);
     void update(float t) override;
+    static std::uint8_t opacityAt(float t);
 
 private:
     explicit FadeOut(float duration) : ActionInterval(duration) {}
@@ -217,12 +232,12 @@ private:
         RefPtr<FiniteTimeAction> action;
         float end = 0; // cumulative end time
     };
+    struct Steps; // the steps as the part clock sees them
     explicit Sequence(std::vector<Step> steps, float duration);
     static Sequence* createFrom(std::span<FiniteTimeAction* const> actions);
 
     std::vector<Step> steps_;
-    std::size_t current_ = 0; // first action not yet completed
-    bool currentStarted_ = false;
+    PartClock clock_;
 };
 
 // Runs its actions together on the same clock; lasts as long as the longest.

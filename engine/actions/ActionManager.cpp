@@ -28,7 +28,13 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     }
     Entry* entry = findEntry(target);
     if (!entry) {
-        auto fresh = std::make_unique<Entry>();
+        std::unique_ptr<Entry> fresh;
+        if (spare_.empty()) {
+            fresh = std::make_unique<Entry>();
+        } else {
+            fresh = std::move(spare_.back());
+            spare_.pop_back();
+        }
         fresh->target = target;
         fresh->paused = paused;
         entry = fresh.get();
@@ -221,15 +227,32 @@ void ActionManager::sweep() {
     holed_.clear();
     if (!std::exchange(targetsToDrop_, false))
         return;
-    std::erase_if(entries_, [this](const std::unique_ptr<Entry>& entry) {
-        if (entry->dead)
-            return true;
-        if (entry->actions.empty()) {
-            byTarget_.erase(entry->target);
-            return true;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        std::unique_ptr<Entry>& entry = entries_[i];
+        const bool drop = entry->dead || entry->actions.empty();
+        if (!drop) {
+            if (kept != i)
+                entries_[kept] = std::move(entry);
+            ++kept;
+            continue;
         }
-        return false;
-    });
+        if (!entry->dead)
+            byTarget_.erase(entry->target);
+        recycle(std::move(entry));
+    }
+    entries_.resize(kept);
+}
+
+void ActionManager::recycle(std::unique_ptr<Entry> entry) {
+    // A kill storm gives hundreds of new nodes their first action in one
+    // frame: their entries and lists are reused instead of made anew.
+    if (spare_.size() >= kSpareEntries)
+        return;
+    entry->target = nullptr;
+    entry->paused = entry->dead = entry->holed = false;
+    entry->actions.clear();
+    spare_.push_back(std::move(entry));
 }
 
 } // namespace zx

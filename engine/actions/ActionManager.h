@@ -68,8 +68,12 @@ private:
     void holed(Entry& entry);
     void sweepWhenWorthIt();
     void sweep();
+    void recycle(std::unique_ptr<Entry> entry);
+
+    static constexpr std::size_t kSpareEntries = 1024;
 
     std::vector<std::unique_ptr<Entry>> entries_;
+    std::vector<std::unique_ptr<Entry>> spare_;
     std::unordered_map<const Node*, Entry*> byTarget_;
     bool inUpdate_ = false;
     bool needsSweep_ = false;

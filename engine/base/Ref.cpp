@@ -1,19 +1,12 @@
 #include "engine/base/Ref.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include "engine/base/AutoreleasePool.h"
 
 namespace zx {
 
 Ref::~Ref() = default;
-
-void Ref::release() const {
-    assert(refCount_ > 0 && "release of an object nobody owns");
-    if (--refCount_ == 0)
-        delete this;
-}
 
 Ref* Ref::autorelease() {
     retain();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <utility>
 
@@ -24,7 +25,12 @@ public:
     Ref& operator=(const Ref&) = delete;
 
     void retain() const { ++refCount_; }
-    void release() const;
+    // Inline: every handover of a RefPtr releases, thousands of times a frame.
+    void release() const {
+        assert(refCount_ > 0 && "release of an object nobody owns");
+        if (--refCount_ == 0)
+            delete this;
+    }
     // Hands one count to the deferred-release pool; returns this.
     Ref* autorelease();
 

@@ -100,6 +100,11 @@ Texture2D* Texture2D::createWithLoadedSurface(SDL_Surface* surface, const std::s
     return texture;
 }
 
+Texture2D* Texture2D::createWithDecodedPng(SDL_Surface* rgba, const std::string& name,
+                                           bool hasAlpha) {
+    return adopt(rgba, name, true, hasAlpha);
+}
+
 Texture2D* Texture2D::adopt(SDL_Surface* rgba, const std::string& name, bool applyDefaultFormat,
                             bool alpha) {
     const PixelFormat format = formatForNew(applyDefaultFormat, alpha);

@@ -47,6 +47,11 @@ public:
     // its pixels when they are RGBA8888 already, which saves a copy of a
     // whole atlas page); it is freed when the texture cannot be made.
     static Texture2D* createWithLoadedSurface(SDL_Surface* surface, const std::string& name);
+    // The same for an RGBA8888 surface decoded from a PNG file whose header
+    // says whether the picture has alpha (see PngHeader): an opaque picture
+    // keeps its own format, as one loaded without an alpha channel does.
+    static Texture2D* createWithDecodedPng(SDL_Surface* rgba, const std::string& name,
+                                           bool hasAlpha);
     // A picture from a PNG file whose header has been read (see PngHeader):
     // its pixels are decoded the first time something needs them (a draw, a
     // pixel read, an edit). Size and alpha come from the header; the pixel

@@ -7,6 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/display/PngHeader.h"
+#include "engine/display/PngRects.h"
 #include "engine/platform/FileUtils.h"
 
 namespace zx {
@@ -51,20 +52,26 @@ Texture2D* TextureCache::loadFile(const std::string& fileName) {
         ZX_LOGE("TextureCache: picture \"%s\" not found", fileName.c_str());
         return nullptr;
     }
-    if (Texture2D::decodeOnDemand()) {
-        std::string file;
-        if (FileUtils::readFile(path, file) == FileUtils::ReadResult::Read) {
-            const auto* bytes = reinterpret_cast<const std::uint8_t*>(file.data());
-            if (const auto header = PngHeader::read(bytes, file.size())) {
-                Texture2D* texture = Texture2D::createDeferred(
-                    std::move(file), header->width, header->height, header->hasAlpha, fileName);
-                textures_.add(fileName, texture);
-                return texture;
-            }
-        }
-        // Anything else (another format, a damaged or unreadable file) loads
-        // as it always has, and fails as it always has.
+    std::string file;
+    const std::optional<PngHeader> header =
+        FileUtils::readFile(path, file) == FileUtils::ReadResult::Read
+            ? PngHeader::read(reinterpret_cast<const std::uint8_t*>(file.data()), file.size())
+            : std::nullopt;
+    if (header && Texture2D::decodeOnDemand()) {
+        Texture2D* texture = Texture2D::createDeferred(std::move(file), header->width,
+                                                       header->height, header->hasAlpha, fileName);
+        textures_.add(fileName, texture);
+        return texture;
     }
+    // The game's own pictures are decoded band by band, several times faster
+    // than IMG_Load decodes them.
+    if (SDL_Surface* decoded = header ? DecodeWholePngInBands(file) : nullptr) {
+        Texture2D* texture = Texture2D::createWithDecodedPng(decoded, fileName, header->hasAlpha);
+        textures_.add(fileName, texture);
+        return texture;
+    }
+    // Anything else (another format, a damaged or unreadable file) loads as
+    // it always has, and fails as it always has.
     SDL_Surface* surface = IMG_Load(path.c_str());
     if (!surface) {
         ZX_LOGE("TextureCache: cannot load \"%s\" (%s): %s", fileName.c_str(), path.c_str(),

@@ -131,17 +131,14 @@ FileUtils::ReadResult FileUtils::readFile(const std::string& path, std::string& 
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
         return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
-    // A file of a known size is read straight into its place: growing the
-    // text a block at a time copied an atlas page over and over. Whatever
-    // follows (a file that grew, or one without a size) is appended.
-    struct stat status {};
-    if (fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
-        out.resize(static_cast<std::size_t>(status.st_size));
-        out.resize(std::fread(out.data(), 1, out.size(), file));
-    }
+    // Room for the whole file first: an atlas page grown piece by piece was
+    // copied over and over as it grew.
+    struct stat info;
+    if (fstat(fileno(file), &info) == 0 && info.st_size > 0)
+        out.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[64 * 1024];
     std::size_t n;
-    while (!std::ferror(file) && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
         out.append(buffer, n);
     if (std::ferror(file)) {
         const int error = errno; // closing must not hide why the read failed

@@ -157,10 +157,21 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 }
 
 Node* Node::getChildByTag(int tag) const {
-    if (tag == kInvalidTag ||
-        std::none_of(childTags_.begin(), childTags_.end(),
-                     [tag](const std::pair<int, int>& t) { return t.first == tag; }))
+    if (tag == kInvalidTag)
         return nullptr;
+    auto counted = std::find_if(childTags_.begin(), childTags_.end(),
+                                [tag](const std::pair<int, int>& t) { return t.first == tag; });
+    if (counted == childTags_.end())
+        return nullptr;
+    // The only child with the tag is the first in any order: the list is not
+    // sorted for it (the play layer's list, a thousand children with new
+    // ones every frame, is asked for its deck and its labels).
+    if (counted->second == 1) {
+        for (const auto& child : children_)
+            if (child && child->tag_ == tag)
+                return child.get();
+        return nullptr;
+    }
     sortChildrenIfNeeded();
     for (const auto& child : children_)
         if (child->tag_ == tag)

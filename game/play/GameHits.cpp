@@ -11,6 +11,7 @@
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
+#include "engine/actions/MovePath.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/display/AnimationCache.h"
@@ -22,6 +23,7 @@
 #include "game/app/Commons.h"
 #include "game/app/GameApp.h"
 #include "game/play/GameLogicManager.h"
+#include "game/play/RewardFlight.h"
 #include "game/play/RunRandom.h"
 #include "game/progression/HeroWeaponManager.h"
 #include "game/progression/MoneyManager.h"
@@ -54,10 +56,7 @@ ParticleSystem* Burst(const std::string& file) {
 // A run of short moves.
 template <std::size_t N>
 ActionInterval* Shake(const Point (&steps)[N], float each = 0.1f) {
-    std::vector<FiniteTimeAction*> moves;
-    for (Point step : steps)
-        moves.push_back(MoveBy::create(each, step));
-    return Sequence::createWithArray(moves);
+    return MovePath::create(each, steps);
 }
 
 // The shakes of the skill kill styles.
@@ -405,10 +404,8 @@ void Game::KillZombie(Node* enemy, int shotTag) {
 
 ActionInterval* Game::FlyToCounter(float wait, float fadeIn, float jump, Point counter, float fly,
                                    float fadeOut) {
-    return Sequence::createWithArray(
-        {DelayTime::create(wait), FadeIn::create(fadeIn), JumpBy::create(jump, Point(0, 10), 10, 2),
-         Spawn::create(EaseIn::create(MoveTo::create(fly, counter), 2), ScaleTo::create(fly, 0.5f)),
-         FadeOut::create(fadeOut), Call(&Game::ObjctMoveFinished)});
+    return RewardFlight::create({wait, fadeIn, jump, fly, fadeOut}, counter,
+                                Call(&Game::ObjctMoveFinished));
 }
 
 Sprite* Game::MakeCoin(Point from, float wait) {

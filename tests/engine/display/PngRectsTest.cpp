@@ -362,6 +362,34 @@ TEST_F(PngRects, BandsUndoEveryFilterAsIMGLoadDoes) {
     }
 }
 
+// A window loads the game's pictures band by band: the textures are those
+// the same files loaded with IMG_Load make (pixels, alpha, the 16-bit format
+// only for pictures with alpha), and so are the headless game's, decoded when
+// first needed.
+TEST_F(PngRects, GamePicturesLoadAsTexturesAsIMGLoadMakesThem) {
+    WriteGamePicture(path("rgba.png"), 53, 45, true, 7);
+    WriteGamePicture(path("rgb.png"), 53, 45, false, 7);
+    Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGBA4444);
+    for (const char* name : {"rgba.png", "rgb.png"}) {
+        SCOPED_TRACE(name);
+        RefPtr<Texture2D> reference(
+            Texture2D::createWithLoadedSurface(IMG_Load(path(name).c_str()), name));
+        for (const bool onDemand : {false, true}) {
+            Texture2D::setDecodeOnDemand(onDemand);
+            TextureCache::getInstance()->removeAllTextures();
+            Texture2D* texture = TextureCache::getInstance()->addImage(name);
+            Texture2D::setDecodeOnDemand(false);
+            ASSERT_NE(texture, nullptr);
+            EXPECT_NE(texture->isDecoded(), onDemand);
+            EXPECT_EQ(texture->hasAlpha(), reference->hasAlpha());
+            EXPECT_EQ(texture->getPixelFormat(), reference->getPixelFormat());
+            for (int y = 0; y < 45; ++y)
+                for (int x = 0; x < 53; ++x)
+                    ASSERT_EQ(texture->pixelAt(x, y), reference->pixelAt(x, y)) << x << "," << y;
+        }
+    }
+}
+
 // A headless picture of the screen decodes only the parts of a page that it
 // shows: the page stays undecoded, and the picture is the one a decoded page
 // gives.

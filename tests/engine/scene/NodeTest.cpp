@@ -99,7 +99,8 @@ TEST_F(NodeTest, ManyRemovalsKeepTheOrderOfTheRest) {
     int arrivals = 0;
     auto add = [&](int z) {
         Node* n = Node::create();
-        n->setTag(arrivals % 7);
+        // Most tags are shared by many children; some child has one of its own.
+        n->setTag(arrivals % 25 == 0 ? 1000 + arrivals : arrivals % 7);
         parent->addChild(n, z);
         model.push_back({n, z, arrivals++});
     };
@@ -146,15 +147,19 @@ TEST_F(NodeTest, ManyRemovalsKeepTheOrderOfTheRest) {
             moved.arrival = arrivals++;
         }
         EXPECT_EQ(parent->getChildrenCount(), model.size());
-        if (round % 4 == 0) {
-            const int tag = static_cast<int>(next(7));
-            Node* first = nullptr;
-            for (Node* n : expected())
-                if (n->getTag() == tag) {
-                    first = n;
-                    break;
-                }
-            EXPECT_EQ(parent->getChildByTag(tag), first) << "round " << round;
+        if (round % 2 == 0) {
+            std::vector<int> tags = {static_cast<int>(next(7))};
+            if (!model.empty())
+                tags.push_back(model[next(static_cast<unsigned>(model.size()))].node->getTag());
+            for (const int tag : tags) {
+                Node* first = nullptr;
+                for (Node* n : expected())
+                    if (n->getTag() == tag) {
+                        first = n;
+                        break;
+                    }
+                EXPECT_EQ(parent->getChildByTag(tag), first) << "round " << round << " tag " << tag;
+            }
         }
         if (round % 5 == 0) {
             ASSERT_EQ(actual(), expected()) << "round " << round;
