@@ -8,6 +8,8 @@
 #include <limits>
 #include <vector>
 
+#include "engine/display/TexelBlend.h"
+
 namespace zx {
 namespace {
 
@@ -132,53 +134,6 @@ bool SameRatio(const Linear& a, std::int64_t areaA, const Linear& b, std::int64_
     return cross(a.x, b.x) && cross(a.y, b.y) && cross(a.k, b.k);
 }
 
-// SDL's integer blend of a source pixel (r, g, b, a bytes) over a target
-// pixel (ARGB8888), modulated by m when the flags say so.
-template <bool Add, bool ModulateColour, bool ModulateAlpha>
-inline void Blend(const std::uint8_t* s, std::uint32_t& d, SDL_Color m) {
-    std::uint32_t sr = s[0], sg = s[1], sb = s[2], sa = s[3];
-    if constexpr (ModulateColour) {
-        sr = sr * m.r / 255;
-        sg = sg * m.g / 255;
-        sb = sb * m.b / 255;
-    }
-    if constexpr (ModulateAlpha)
-        sa = sa * m.a / 255;
-    if (sa == 0)
-        return; // adds nothing, covers nothing
-    if (!Add && sa == 255) {
-        d = 0xff000000u | (sr << 16) | (sg << 8) | sb;
-        return;
-    }
-    const std::uint32_t pixel = d;
-    std::uint32_t dr = (pixel >> 16) & 0xff, dg = (pixel >> 8) & 0xff, db = pixel & 0xff,
-                  da = pixel >> 24;
-    if (sa < 255) {
-        sr = sr * sa / 255;
-        sg = sg * sa / 255;
-        sb = sb * sa / 255;
-    }
-    if constexpr (Add) {
-        dr = std::min<std::uint32_t>(sr + dr, 255);
-        dg = std::min<std::uint32_t>(sg + dg, 255);
-        db = std::min<std::uint32_t>(sb + db, 255);
-    } else {
-        dr = sr + (255 - sa) * dr / 255;
-        dg = sg + (255 - sa) * dg / 255;
-        db = sb + (255 - sa) * db / 255;
-        da = sa + (255 - sa) * da / 255;
-    }
-    d = (da << 24) | (dr << 16) | (dg << 8) | db;
-}
-
-// A row of the target, each pixel's texel at source + offsets[i].
-template <bool Add, bool ModulateColour, bool ModulateAlpha>
-void BlendRow(const std::uint8_t* source, const std::ptrdiff_t* offsets, std::uint32_t* row,
-              int count, SDL_Color m) {
-    for (int i = 0; i < count; ++i)
-        Blend<Add, ModulateColour, ModulateAlpha>(source + offsets[i], row[i], m);
-}
-
 using RowBlender = void (*)(const std::uint8_t*, const std::ptrdiff_t*, std::uint32_t*, int,
                             SDL_Color);
 using PixelBlender = void (*)(const std::uint8_t*, std::uint32_t&, SDL_Color);
@@ -190,8 +145,8 @@ struct Blenders {
 };
 
 template <bool Add, bool ModulateColour, bool ModulateAlpha>
-constexpr Blenders kBlenders{BlendRow<Add, ModulateColour, ModulateAlpha>,
-                             Blend<Add, ModulateColour, ModulateAlpha>};
+constexpr Blenders kBlenders{BlendTexelRow<Add, ModulateColour, ModulateAlpha>,
+                             BlendTexel<Add, ModulateColour, ModulateAlpha>};
 
 Blenders PickBlenders(bool add, bool modulateColour, bool modulateAlpha) {
     if (add) {
