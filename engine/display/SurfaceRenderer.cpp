@@ -7,9 +7,12 @@
 #include <SDL_image.h>
 
 #include "engine/base/Log.h"
+#include "engine/display/JpegFile.h"
 
 namespace zx {
 namespace {
+
+constexpr int kJpegQuality = 90;
 
 std::string lowerExtension(const std::string& path) {
     const auto dot = path.find_last_of('.');
@@ -30,16 +33,10 @@ bool savePicture(SDL_Surface* surface, const std::string& path) {
         return false;
     }
     const std::string ext = lowerExtension(path);
-    int rc;
-    if (ext == ".jpg" || ext == ".jpeg") {
-        // JPEG has no alpha: flatten onto the RGB channels as drawn.
-        SDL_Surface* rgb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB24, 0);
-        rc = rgb ? IMG_SaveJPG(rgb, path.c_str(), 90) : -1;
-        SDL_FreeSurface(rgb);
-    } else {
-        rc = IMG_SavePNG(surface, path.c_str());
-    }
-    if (rc != 0) {
+    // JPEG has no alpha: the RGB channels as drawn.
+    if (ext == ".jpg" || ext == ".jpeg")
+        return WriteJpeg(surface, path, kJpegQuality);
+    if (IMG_SavePNG(surface, path.c_str()) != 0) {
         ZX_LOGE("savePicture: cannot write \"%s\": %s", path.c_str(), IMG_GetError());
         return false;
     }
@@ -108,8 +105,8 @@ SDL_Surface* SurfaceRenderer::copySurface() {
 bool SurfaceRenderer::saveToFile(const std::string& path) {
     const std::string ext = lowerExtension(path);
     if (ext == ".jpg" || ext == ".jpeg") {
-        // JPEG keeps no alpha: the drawn pixels go to RGB in one conversion,
-        // with no full copy of the picture first.
+        // JPEG keeps no alpha: the drawn pixels are encoded as they are,
+        // with no copy of the picture.
         flush();
         return savePicture(surface_, path);
     }
