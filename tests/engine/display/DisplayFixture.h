@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +30,17 @@ inline constexpr Color4B kRed{255, 0, 0, 255};
 inline constexpr Color4B kGreen{0, 255, 0, 255};
 inline constexpr Color4B kBlue{0, 0, 255, 255};
 inline constexpr Color4B kBlack{0, 0, 0, 255};
+
+// A test name for a table case from its readable name: its letters and
+// digits (gtest allows no others).
+template <typename Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+    std::string name;
+    for (const char* p = info.param.name; *p; ++p)
+        if (std::isalnum(static_cast<unsigned char>(*p)))
+            name += *p;
+    return name;
+}
 
 // A running scene at the game's content scale (2 pixels per point) with a
 // temporary resource folder that the tests write their own pictures into, and

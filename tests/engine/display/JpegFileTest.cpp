@@ -69,14 +69,7 @@ const Case kCases[] = {
     {"one pixel", SDL_PIXELFORMAT_ARGB8888, 1, 1, 90},
 };
 
-INSTANTIATE_TEST_SUITE_P(Formats, JpegFiles, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& param) {
-                             std::string name;
-                             for (const char* p = param.param.name; *p; ++p)
-                                 if (std::isalnum(static_cast<unsigned char>(*p)))
-                                     name += *p;
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Formats, JpegFiles, ::testing::ValuesIn(kCases), CaseName<Case>);
 
 class JpegFileErrors : public DisplayFixture {};
 

@@ -228,13 +228,7 @@ TEST_P(SoftwareQuadMatchesSdl, PixelForPixel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Quads, SoftwareQuadMatchesSdl, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& param) {
-                             std::string name;
-                             for (const char* p = param.param.name; *p; ++p)
-                                 if (std::isalnum(static_cast<unsigned char>(*p)))
-                                     name += *p;
-                             return name;
-                         });
+                         CaseName<Case>);
 
 // Quads whose pixels it cannot promise are left to SDL, untouched.
 TEST(SoftwareQuad, LeavesOtherQuadsToSdl) {
