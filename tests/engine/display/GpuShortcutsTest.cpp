@@ -17,6 +17,13 @@
 #include "tests/engine/display/DisplayFixture.h"
 #include "tests/engine/platform/ScopedEnv.h"
 
+// Mesa keeps allocations past its unloading that the leak checker reports;
+// in the sanitizer build this program runs without the leak check (the
+// address checks stay on).
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0";
+}
+
 namespace zx::test {
 namespace {
 
