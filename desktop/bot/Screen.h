@@ -42,7 +42,7 @@ struct Seen {
     }
     // Shown but scrolled out of its list's view: the player scrolls to it.
     bool listed() const { return visible && opacity > 0 && scroll >= 0 && !seen(); }
-    bool shows(std::string_view name) const { return picture == name || madeFrom == name; }
+    bool shows(std::string_view name) const { return same(picture, name) || same(madeFrom, name); }
     bool showsPrefix(std::string_view prefix) const {
         return startsWith(picture, prefix) || startsWith(madeFrom, prefix);
     }
@@ -54,6 +54,10 @@ private:
     static bool startsWith(const std::string& name, std::string_view prefix) {
         return prefix.empty() ||
                (!name.empty() && name.front() == prefix.front() && name.starts_with(prefix));
+    }
+    static bool same(const std::string& name, std::string_view other) {
+        return name.size() == other.size() &&
+               (other.empty() || (name.front() == other.front() && name == other));
     }
 };
 

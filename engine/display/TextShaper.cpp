@@ -1,12 +1,11 @@
 #include "engine/display/TextShaper.h"
 
-#include <fstream>
-#include <iterator>
 #include <map>
 
 #include <hb-ft.h>
 
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 
 namespace zx {
 namespace {
@@ -55,15 +54,12 @@ std::shared_ptr<const std::string> fontBytes(const std::string& file) {
     static std::map<std::string, std::weak_ptr<const std::string>> files;
     if (std::shared_ptr<const std::string> open = files[file].lock())
         return open;
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    auto bytes = std::make_shared<std::string>();
+    if (FileUtils::readFile(file, *bytes) != FileUtils::ReadResult::Read || bytes->empty())
         return nullptr;
-    auto bytes = std::make_shared<const std::string>(std::istreambuf_iterator<char>(in),
-                                                     std::istreambuf_iterator<char>());
-    if (in.bad() || bytes->empty())
-        return nullptr;
-    files[file] = bytes;
-    return bytes;
+    std::shared_ptr<const std::string> kept = std::move(bytes);
+    files[file] = kept;
+    return kept;
 }
 
 } // namespace

@@ -467,9 +467,13 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     // but should a draw take nodes off the list, the walk goes on after the
     // child it was at (and a child removed stays alive until the frame ends).
     std::size_t i = 0;
+    // A walk that draws nothing has nothing to do at a node without
+    // children: there is no list there to put in order.
+    const bool walksOnly = renderer.walksOnly();
     auto visitChild = [&] {
         Node* child = children_[i].get();
-        if (!child) { // removed during the walk
+        // Null: removed during the walk.
+        if (!child || (walksOnly && child->children_.empty())) {
             ++i;
             return;
         }
@@ -483,7 +487,7 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     };
     while (i < children_.size() && (!children_[i] || children_[i]->zOrder_ < 0))
         visitChild();
-    if (!renderer.walksOnly())
+    if (!walksOnly)
         draw(renderer, toWorld);
     while (i < children_.size())
         visitChild();

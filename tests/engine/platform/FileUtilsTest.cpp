@@ -93,6 +93,11 @@ TEST_F(FileUtilsTest, AMissingFileReadsEmptyWithALogLine) {
 // cannot be read (kept aside, never overwritten), so the three outcomes differ.
 TEST_F(FileUtilsTest, ReadingByPathTellsMissingFromUnreadable) {
     const std::string file = res_.write("data/a.txt", std::string("a\0b", 3));
+    // Larger than a block read at a time, every byte different from its neighbours.
+    std::string large(300'001, '\0');
+    for (std::size_t i = 0; i < large.size(); ++i)
+        large[i] = static_cast<char>(i * 7 + i / 256);
+    const std::string big = res_.write("data/big.bin", large);
     std::filesystem::create_directories(res_ / "folder");
     struct Case {
         std::string path;
@@ -102,6 +107,7 @@ TEST_F(FileUtilsTest, ReadingByPathTellsMissingFromUnreadable) {
     };
     const Case cases[] = {
         {file, FileUtils::ReadResult::Read, std::string("a\0b", 3), 0},
+        {big, FileUtils::ReadResult::Read, large, 0},
         {res_ / "none.txt", FileUtils::ReadResult::Missing, "", ENOENT},
         {res_ / "folder", FileUtils::ReadResult::Failed, "", EISDIR},
     };

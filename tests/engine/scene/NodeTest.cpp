@@ -426,11 +426,14 @@ TEST_F(NodeTest, AHeadlessRendererThatDoesNotCountWalksTheSceneInOrderAndNothing
     parent->addChild(back);
     parent->reorderChild(back, -1);
     front->addChild(makeAutoreleased<DrawProbe>("picture", drawn));
+    back->addChild(makeAutoreleased<VisitProbe>("leaf", visited));
     HeadlessRenderer renderer;
     renderer.setCounting(false);
     Director::getInstance()->setRenderer(&renderer);
     frame();
     Director::getInstance()->setRenderer(nullptr);
+    // Every node with children to put in order, in drawing order; a leaf
+    // has nothing to walk.
     EXPECT_EQ(visited, (std::vector<std::string>{"parent", "back", "front"}));
     EXPECT_TRUE(drawn.empty());
     EXPECT_EQ(renderer.getQuadCount(), 0u);
