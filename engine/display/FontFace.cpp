@@ -70,10 +70,11 @@ bool FontFace::providesGlyph(char32_t cp) const {
     return TTF_GlyphIsProvided32(font_, cp) != 0;
 }
 
-const FontFace::Glyph& FontFace::glyphFor(char32_t cp) {
+FontFace::Glyph& FontFace::glyphFor(char32_t cp) {
     if (auto it = glyphs_.find(cp); it != glyphs_.end())
         return it->second;
     Glyph& g = glyphs_[cp];
+    g.cp = cp;
     int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
     if (!shaper_ || TTF_GlyphMetrics32(font_, cp, &minX, &maxX, &minY, &maxY, &advance) != 0)
         return g;
@@ -92,9 +93,16 @@ const FontFace::Glyph& FontFace::glyphFor(char32_t cp) {
         shaper_->position(0).x_offset != 0 || shaper_->position(0).y_offset != 0)
         return g;
     g.usable = true;
-    SDL_Surface* s = TTF_RenderGlyph32_Blended(font_, cp, SDL_Color{255, 255, 255, 255});
+    return g;
+}
+
+void FontFace::drawGlyph(Glyph& g) {
+    if (g.drawn)
+        return;
+    g.drawn = true;
+    SDL_Surface* s = TTF_RenderGlyph32_Blended(font_, g.cp, SDL_Color{255, 255, 255, 255});
     if (!s)
-        return g; // nothing to draw (a glyph of no width)
+        return; // nothing to draw (a glyph of no width)
     const int startX = (g.left < 0 ? -g.left : 0) + outline_;
     const int startY = (ascent_ - g.top < 0 ? g.top - ascent_ : 0) + outline_;
     LineCoverage whole;
@@ -111,7 +119,7 @@ const FontFace::Glyph& FontFace::glyphFor(char32_t cp) {
                 y1 = std::max(y1, y);
             }
     if (x1 < 0)
-        return g;
+        return;
     g.imageX = x0 - startX;
     g.imageY = y0 - startY - ascent_;
     g.imageWidth = x1 - x0 + 1;
@@ -121,7 +129,6 @@ const FontFace::Glyph& FontFace::glyphFor(char32_t cp) {
         std::memcpy(&g.image[static_cast<std::size_t>(y) * g.imageWidth],
                     &whole.alpha[static_cast<std::size_t>((y0 + y) * whole.width + x0)],
                     static_cast<std::size_t>(g.imageWidth));
-    return g;
 }
 
 bool FontFace::layOut(std::string_view text) {
@@ -154,7 +161,7 @@ bool FontFace::layOut(std::string_view text) {
     int x = 0, y = 0;
     int minX = 0, maxX = 0, minY = 0, maxY = height_;
     for (const Shaped& s : out.shaped) {
-        const Glyph& g = glyphFor(s.cp);
+        Glyph& g = glyphFor(s.cp);
         if (!g.usable || g.index != s.index)
             return false;
         const int penX = floorPixels(x + s.xOffset);
@@ -201,7 +208,8 @@ bool FontFace::drawLine(std::string_view text, LineCoverage& out) {
     out.height = layout_.height;
     out.alpha.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height), 0);
     for (const Placed& p : layout_.placed) {
-        const Glyph& g = *p.glyph;
+        Glyph& g = *p.glyph;
+        drawGlyph(g);
         const int left = layout_.startX + p.x + g.imageX;
         const int top = layout_.startY + p.y + g.imageY;
         const int x0 = std::max(0, -left), x1 = std::min(g.imageWidth, out.width - left);

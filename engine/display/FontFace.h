@@ -61,9 +61,13 @@ private:
     // A glyph as SDL_ttf keeps it: its metrics, and its picture (coverage)
     // placed relative to the glyph's pen position in a line.
     struct Glyph {
+        char32_t cp = 0;
         unsigned index = 0;
         bool usable = false;
         int left = 0, right = 0, top = 0, bottom = 0; // the metrics' box, y up
+        // The picture is drawn the first time a line with the glyph is drawn:
+        // a line that is only measured needs the metrics alone.
+        bool drawn = false;
         int imageX = 0, imageY = 0, imageWidth = 0, imageRows = 0;
         std::vector<std::uint8_t> image;
     };
@@ -77,7 +81,7 @@ private:
         int xAdvance, yAdvance, xOffset, yOffset;
     };
     struct Placed {
-        const Glyph* glyph;
+        Glyph* glyph;
         int x, y;
     };
     struct Layout {
@@ -89,7 +93,8 @@ private:
         int startX = 0, startY = 0;
     };
 
-    const Glyph& glyphFor(char32_t cp);
+    Glyph& glyphFor(char32_t cp);
+    void drawGlyph(Glyph& glyph);
     // The layout of the line in layout_; false when SDL_ttf has to draw it.
     bool layOut(std::string_view text);
     // SDL_ttf's own answers, for text the cache cannot put together.
