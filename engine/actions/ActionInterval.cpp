@@ -284,10 +284,13 @@ Sequence* Sequence::createFrom(std::span<FiniteTimeAction* const> actions) {
     return autoreleased(new Sequence(std::move(list), duration));
 }
 
+// Taken by value: the steps never change once the sequence is made, so the
+// clock need not read the list again after each step's call.
 struct Sequence::Steps {
-    std::vector<Step>& list;
+    const Step* list;
+    std::size_t size;
 
-    std::size_t count() const { return list.size(); }
+    std::size_t count() const { return size; }
     float end(std::size_t i) const { return list[i].end; }
     void start(std::size_t i, Node* target) { list[i].action->startWithTarget(target); }
     void update(std::size_t i, float t) { list[i].action->update(t); }
@@ -300,13 +303,13 @@ void Sequence::startWithTarget(Node* target) {
 }
 
 void Sequence::stop() {
-    Steps steps{steps_};
+    Steps steps{steps_.data(), steps_.size()};
     clock_.stop(steps);
     ActionInterval::stop();
 }
 
 void Sequence::update(float t) {
-    Steps steps{steps_};
+    Steps steps{steps_.data(), steps_.size()};
     clock_.advance(steps, *this, t, duration_);
 }
 

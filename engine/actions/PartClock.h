@@ -27,8 +27,11 @@ public:
     }
 
     // Brings the parts to the owner's normalised time t of its duration.
+    // Inlined into each owner's update: it runs for every sequence of every
+    // node each frame, and a call of its own cost them all more than the clock.
     template <typename Parts>
-    void advance(Parts& parts, const Action& owner, float t, float duration) {
+    [[gnu::always_inline]] void advance(Parts& parts, const Action& owner, float t,
+                                        float duration) {
         Node* const target = owner.getTarget();
         if (!target)
             return;
