@@ -6,9 +6,15 @@
 // scene visited, every quad sent to SDL and one pixel read back so that the
 // GPU's work is counted. Reports ms per frame, draw calls, quads, and the
 // cores the process may use.
+//
+// With ZX_RENDER_DUMP=DIR set, every 50th frame is also read back whole (not
+// timed) and written to DIR as raw RGBA bytes, so that the pictures of two
+// builds can be compared byte for byte.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 #include <sched.h>
@@ -34,8 +40,27 @@ int UsableCores() {
     return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
 }
 
-void DrawFrames(benchmark::State& state, PlayField& field, SdlRenderer& renderer) {
+// Writes the whole target as raw RGBA bytes to DIR/PREFIX-FRAME.rgba.
+void DumpFrame(SdlRenderer& renderer, const char* dir, const char* prefix, int frame) {
+    const Size size = renderer.getTargetPixelSize();
+    const int w = static_cast<int>(size.width), h = static_cast<int>(size.height);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    if (SDL_RenderReadPixels(renderer.getSdlRenderer(), nullptr, SDL_PIXELFORMAT_RGBA32,
+                             pixels.data(), w * 4) != 0)
+        return;
+    const std::string path =
+        std::string(dir) + "/" + prefix + "-" + std::to_string(frame) + ".rgba";
+    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(pixels.data(), 1, pixels.size(), f);
+        std::fclose(f);
+    }
+}
+
+void DrawFrames(benchmark::State& state, PlayField& field, SdlRenderer& renderer,
+                const char* prefix) {
     Director* director = Director::getInstance();
+    const char* dumpDir = std::getenv("ZX_RENDER_DUMP");
+    int frame = 0;
     std::vector<double> times;
     times.reserve(kFrames);
     std::uint32_t pixel = 0;
@@ -52,6 +77,9 @@ void DrawFrames(benchmark::State& state, PlayField& field, SdlRenderer& renderer
         benchmark::DoNotOptimize(pixel);
         state.SetIterationTime(elapsed);
         times.push_back(elapsed);
+        if (dumpDir && frame % 50 == 0)
+            DumpFrame(renderer, dumpDir, prefix, frame);
+        ++frame;
     }
     director->setRenderer(nullptr);
     state.counters["median_ms"] = bench::Percentile(times, 0.5) * 1e3;
@@ -72,7 +100,7 @@ void BM_RenderHeaviestAccelerated(benchmark::State& state) {
         PlayField field(PlayField::Kind::Heaviest);
         field.StartMeasuring();
         SdlRenderer renderer(gl.renderer(), false);
-        DrawFrames(state, field, renderer);
+        DrawFrames(state, field, renderer, "accelerated");
     }
     const char* threads = std::getenv("LP_NUM_THREADS");
     state.SetLabel(gl.name() +
@@ -87,7 +115,7 @@ void BM_RenderHeaviestSoftware(benchmark::State& state) {
         state.SkipWithError("no software renderer");
         return;
     }
-    DrawFrames(state, field, *renderer);
+    DrawFrames(state, field, *renderer, "software");
     state.SetLabel("software");
 }
 

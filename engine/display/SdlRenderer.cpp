@@ -73,6 +73,45 @@ QuadVertex Inside(const Quad& quad, float fx, float fy) {
                fy);
 }
 
+// The texels of a page that linear filtering may read for the quad (the
+// texels around each pixel centre's coordinate), with one to spare; empty
+// when the coordinates are not finite.
+SDL_Rect TexelsFiltered(const SDL_Vertex corners[4], int pageWidth, int pageHeight) {
+    float u0 = corners[0].tex_coord.x, u1 = u0, v0 = corners[0].tex_coord.y, v1 = v0;
+    for (int i = 1; i < 4; ++i) {
+        u0 = std::min(u0, corners[i].tex_coord.x);
+        u1 = std::max(u1, corners[i].tex_coord.x);
+        v0 = std::min(v0, corners[i].tex_coord.y);
+        v1 = std::max(v1, corners[i].tex_coord.y);
+    }
+    if (!std::isfinite(u0) || !std::isfinite(u1) || !std::isfinite(v0) || !std::isfinite(v1))
+        return {0, 0, 0, 0};
+    const auto texel = [](float t, int size, float round(float), int spare) {
+        const float at = round(std::clamp(t, -1.0f, 2.0f) * static_cast<float>(size)) + spare;
+        return std::clamp(static_cast<int>(at), 0, size);
+    };
+    const int x0 = texel(u0, pageWidth, std::floor, -1), x1 = texel(u1, pageWidth, std::ceil, 1);
+    const int y0 = texel(v0, pageHeight, std::floor, -1), y1 = texel(v1, pageHeight, std::ceil, 1);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// The channel a texel of value t shows modulated by a vertex colour of value
+// c, when that does not depend on how the GPU rounds the product; -1 when it
+// may.
+int ExactProduct(std::uint8_t t, std::uint8_t c) {
+    if (t == 0 || c == 0)
+        return 0;
+    if (t == 255)
+        return c;
+    if (c == 255)
+        return t;
+    return -1;
+}
+
+bool SameColour(const SDL_Color& a, const SDL_Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
 } // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool presentOnEnd, bool ownsRenderer)
@@ -219,19 +258,52 @@ bool SdlRenderer::drawPiece(Texture2D* texture, const Quad& quad, float sx, floa
         if (!sdlTexture)
             return false;
     }
+    opaqueTexels_ = false;
+    if (!software_ && gpuShortcuts_)
+        simplify(texture, sdlTexture, corners);
+    const bool opaque = gpuShortcuts_ && !software_ && blend == BlendMode::Normal &&
+                        corners[0].color.a == 255 && corners[1].color.a == 255 &&
+                        corners[2].color.a == 255 && corners[3].color.a == 255 &&
+                        (!sdlTexture || opaqueTexels_);
     const bool newBatch = !counted_ && countQuad(texture, blend);
     counted_ = true;
     if (newBatch || sdlTexture != batchTexture_ || blend != batchBlend_) {
         sendBatch();
         batchTexture_ = sdlTexture;
         batchBlend_ = blend;
+        batchOpaque_ = true;
     }
+    batchOpaque_ = batchOpaque_ && opaque;
     const int base = static_cast<int>(vertices_.size());
     vertices_.insert(vertices_.end(), corners, corners + 4);
     const int order[6] = {0, 1, 2, 0, 2, 3};
     for (int i : order)
         indices_.push_back(base + i);
     return true;
+}
+
+void SdlRenderer::simplify(Texture2D* texture, SDL_Texture*& sdlTexture, SDL_Vertex corners[4]) {
+    if (!texture)
+        return;
+    const Texture2D* page = texture->getPage();
+    const Texture2D::TexelSummary summary =
+        page->summarise(TexelsFiltered(corners, page->getPixelsWide(), page->getPixelsHigh()));
+    opaqueTexels_ = summary.opaque;
+    if (!summary.uniform || !SameColour(corners[0].color, corners[1].color) ||
+        !SameColour(corners[0].color, corners[2].color) ||
+        !SameColour(corners[0].color, corners[3].color))
+        return;
+    const SDL_Color c = corners[0].color;
+    const Color4B t = summary.colour;
+    const int r = ExactProduct(t.r, c.r), g = ExactProduct(t.g, c.g);
+    const int b = ExactProduct(t.b, c.b), a = ExactProduct(t.a, c.a);
+    if (r < 0 || g < 0 || b < 0 || a < 0)
+        return;
+    // Every pixel shows the same colour: it needs no texture look-ups.
+    sdlTexture = nullptr;
+    for (int i = 0; i < 4; ++i)
+        corners[i].color = {static_cast<Uint8>(r), static_cast<Uint8>(g), static_cast<Uint8>(b),
+                            static_cast<Uint8>(a)};
 }
 
 void SdlRenderer::toVertices(const Quad& quad, float sx, float sy, SDL_Vertex out[4]) const {
@@ -312,10 +384,13 @@ void SdlRenderer::sendBatch() {
         indices_.clear();
         return;
     }
+    // Quads that hide what lies under them look the same blended or not;
+    // unblended, the GPU neither reads nor mixes what they cover.
+    const SDL_BlendMode mode = batchOpaque_ ? SDL_BLENDMODE_NONE : sdlBlend(batchBlend_);
     if (batchTexture_)
-        SDL_SetTextureBlendMode(batchTexture_, sdlBlend(batchBlend_));
+        SDL_SetTextureBlendMode(batchTexture_, mode);
     else
-        SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(batchBlend_));
+        SDL_SetRenderDrawBlendMode(renderer_, mode);
     if (SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(),
                            static_cast<int>(vertices_.size()), indices_.data(),
                            static_cast<int>(indices_.size())) != 0) {

@@ -46,6 +46,12 @@ public:
 
     SDL_Renderer* getSdlRenderer() const { return renderer_; }
 
+    // On a GPU (on by default): quads that hide what they cover are drawn
+    // without blending, and quads whose texels are all one colour without
+    // their texture, where either gives the same pixels. Off, every quad
+    // goes to SDL as given.
+    void setGpuShortcuts(bool on) { gpuShortcuts_ = on; }
+
     // Quads and clips are kept instead of drawn until playRecording(), which
     // draws them in order. Drawing straight into a surface, it first decodes
     // just the texels the quads read of pages not decoded yet (see
@@ -73,6 +79,10 @@ private:
     // Draws the quad (or a piece of one) directly, else adds its vertices
     // and triangles to the batch; false when its texture cannot be uploaded.
     bool drawPiece(Texture2D* texture, const Quad& quad, float sx, float sy, BlendMode blend);
+    // For a GPU: a quad whose texels are all one colour is drawn without its
+    // texture when that gives the same pixels, and opaqueTexels_ says whether
+    // the texels it reads are all opaque.
+    void simplify(Texture2D* texture, SDL_Texture*& sdlTexture, SDL_Vertex corners[4]);
     void toVertices(const Quad& quad, float sx, float sy, SDL_Vertex out[4]) const;
     // The pixels SDL may draw now, in target pixels.
     SDL_Rect directClip() const;
@@ -94,6 +104,9 @@ private:
     std::vector<int> indices_;
     SDL_Texture* batchTexture_ = nullptr;
     BlendMode batchBlend_ = BlendMode::Normal;
+    bool batchOpaque_ = false; // every quad of the batch hides what it covers
+    bool opaqueTexels_ = false;
+    bool gpuShortcuts_ = true;
     SDL_Surface* directTarget_ = nullptr;
     bool counted_ = false; // the quad being drawn has been counted
 

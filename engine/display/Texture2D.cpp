@@ -382,6 +382,7 @@ int Texture2D::getPitch() const {
 
 void Texture2D::touch(int x, int y, int width, int height) {
     dropParts();
+    summaries_.clear();
     for (GpuCopy& copy : copies_) {
         if (copy.staleX0 >= copy.staleX1) {
             copy.staleX0 = x;
@@ -395,6 +396,32 @@ void Texture2D::touch(int x, int y, int width, int height) {
             copy.staleY1 = std::max(copy.staleY1, y + height);
         }
     }
+}
+
+Texture2D::TexelSummary Texture2D::summarise(const SDL_Rect& rect) const {
+    TexelSummary summary;
+    if (page_ || rect.x < 0 || rect.y < 0 || rect.w <= 0 || rect.h <= 0 ||
+        rect.x + rect.w > width_ || rect.y + rect.h > height_)
+        return summary;
+    const auto field = [](int v) { return static_cast<std::uint64_t>(v) & 0xffff; };
+    const std::uint64_t key =
+        field(rect.x) | field(rect.y) << 16 | field(rect.w) << 32 | field(rect.h) << 48;
+    if (const auto found = summaries_.find(key); found != summaries_.end())
+        return found->second;
+    const SDL_Surface* s = pixels();
+    const auto* first =
+        static_cast<const std::uint8_t*>(s->pixels) + rect.y * s->pitch + rect.x * 4;
+    summary.opaque = summary.uniform = true;
+    summary.colour = {first[0], first[1], first[2], first[3]};
+    for (int y = 0; y < rect.h && (summary.opaque || summary.uniform); ++y) {
+        const std::uint8_t* p = first + y * s->pitch;
+        for (int x = 0; x < rect.w; ++x, p += 4) {
+            summary.opaque = summary.opaque && p[3] == 255;
+            summary.uniform = summary.uniform && std::memcmp(p, first, 4) == 0;
+        }
+    }
+    summaries_.emplace(key, summary);
+    return summary;
 }
 
 void Texture2D::upload(GpuCopy& copy) const {

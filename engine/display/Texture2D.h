@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -149,6 +150,17 @@ public:
     };
     void paintLater(std::unique_ptr<Painter> painter);
 
+    // What every texel of a rectangle of this page (not a region; pixels, in
+    // the page) has in common: whether each is opaque, and the one colour
+    // they all are, if they are. Worked out once per rectangle, again after
+    // the pixels change. A renderer uses it to draw what cannot show through
+    // without blending, and pictures of one colour without a texture.
+    struct TexelSummary {
+        bool opaque = false;
+        bool uniform = false;
+        Color4B colour;
+    };
+    TexelSummary summarise(const SDL_Rect& rect) const;
     // The GPU texture for a renderer, made on first use (the page's, for a
     // region); null if it cannot be made. serial identifies the renderer (see
     // SdlRenderer).
@@ -205,6 +217,8 @@ private:
     float scale_;
     Size contentSize_;
     std::vector<GpuCopy> copies_;
+    // summarise()'s answers by rectangle, until the pixels change.
+    mutable std::unordered_map<std::uint64_t, TexelSummary> summaries_;
     RefPtr<Texture2D> page_;
     int pageX_ = 0, pageY_ = 0;
     std::unique_ptr<Space> space_;
