@@ -25,6 +25,8 @@ public:
         current_ = 0;
         started_ = false;
     }
+    // No part has been completed yet.
+    bool atFirstPart() const { return current_ == 0; }
 
     // Brings the parts to the owner's normalised time t of its duration.
     // Inlined into each owner's update: it runs for every sequence of every

@@ -259,8 +259,14 @@ bool SdlRenderer::drawPiece(Texture2D* texture, const Quad& quad, float sx, floa
             return false;
     }
     opaqueTexels_ = false;
-    if (!software_ && gpuShortcuts_)
-        simplify(texture, sdlTexture, corners);
+    if (!software_ && gpuShortcuts_ && !simplify(texture, sdlTexture, corners)) {
+        // Counted as every renderer counts it, but nothing is sent.
+        if (!counted_) {
+            counted_ = true;
+            countQuad(texture, blend);
+        }
+        return true;
+    }
     const bool opaque = gpuShortcuts_ && !software_ && blend == BlendMode::Normal &&
                         corners[0].color.a == 255 && corners[1].color.a == 255 &&
                         corners[2].color.a == 255 && corners[3].color.a == 255 &&
@@ -282,28 +288,36 @@ bool SdlRenderer::drawPiece(Texture2D* texture, const Quad& quad, float sx, floa
     return true;
 }
 
-void SdlRenderer::simplify(Texture2D* texture, SDL_Texture*& sdlTexture, SDL_Vertex corners[4]) {
+bool SdlRenderer::simplify(Texture2D* texture, SDL_Texture*& sdlTexture, SDL_Vertex corners[4]) {
+    // Drawn with no alpha, in either blend, a quad leaves every pixel as it
+    // was.
+    if (corners[0].color.a == 0 && corners[1].color.a == 0 && corners[2].color.a == 0 &&
+        corners[3].color.a == 0)
+        return false;
     if (!texture)
-        return;
+        return true;
     const Texture2D* page = texture->getPage();
     const Texture2D::TexelSummary summary =
         page->summarise(TexelsFiltered(corners, page->getPixelsWide(), page->getPixelsHigh()));
+    if (summary.transparent)
+        return false;
     opaqueTexels_ = summary.opaque;
     if (!summary.uniform || !SameColour(corners[0].color, corners[1].color) ||
         !SameColour(corners[0].color, corners[2].color) ||
         !SameColour(corners[0].color, corners[3].color))
-        return;
+        return true;
     const SDL_Color c = corners[0].color;
     const Color4B t = summary.colour;
     const int r = ExactProduct(t.r, c.r), g = ExactProduct(t.g, c.g);
     const int b = ExactProduct(t.b, c.b), a = ExactProduct(t.a, c.a);
     if (r < 0 || g < 0 || b < 0 || a < 0)
-        return;
+        return true;
     // Every pixel shows the same colour: it needs no texture look-ups.
     sdlTexture = nullptr;
     for (int i = 0; i < 4; ++i)
         corners[i].color = {static_cast<Uint8>(r), static_cast<Uint8>(g), static_cast<Uint8>(b),
                             static_cast<Uint8>(a)};
+    return true;
 }
 
 void SdlRenderer::toVertices(const Quad& quad, float sx, float sy, SDL_Vertex out[4]) const {

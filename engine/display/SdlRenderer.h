@@ -81,8 +81,9 @@ private:
     bool drawPiece(Texture2D* texture, const Quad& quad, float sx, float sy, BlendMode blend);
     // For a GPU: a quad whose texels are all one colour is drawn without its
     // texture when that gives the same pixels, and opaqueTexels_ says whether
-    // the texels it reads are all opaque.
-    void simplify(Texture2D* texture, SDL_Texture*& sdlTexture, SDL_Vertex corners[4]);
+    // the texels it reads are all opaque. False when the quad changes no
+    // pixel (no alpha anywhere): it need not be drawn.
+    bool simplify(Texture2D* texture, SDL_Texture*& sdlTexture, SDL_Vertex corners[4]);
     void toVertices(const Quad& quad, float sx, float sy, SDL_Vertex out[4]) const;
     // The pixels SDL may draw now, in target pixels.
     SDL_Rect directClip() const;

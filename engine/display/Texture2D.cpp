@@ -411,12 +411,13 @@ Texture2D::TexelSummary Texture2D::summarise(const SDL_Rect& rect) const {
     const SDL_Surface* s = pixels();
     const auto* first =
         static_cast<const std::uint8_t*>(s->pixels) + rect.y * s->pitch + rect.x * 4;
-    summary.opaque = summary.uniform = true;
+    summary.opaque = summary.transparent = summary.uniform = true;
     summary.colour = {first[0], first[1], first[2], first[3]};
-    for (int y = 0; y < rect.h && (summary.opaque || summary.uniform); ++y) {
+    for (int y = 0; y < rect.h && (summary.opaque || summary.transparent || summary.uniform); ++y) {
         const std::uint8_t* p = first + y * s->pitch;
         for (int x = 0; x < rect.w; ++x, p += 4) {
             summary.opaque = summary.opaque && p[3] == 255;
+            summary.transparent = summary.transparent && p[3] == 0;
             summary.uniform = summary.uniform && std::memcmp(p, first, 4) == 0;
         }
     }

@@ -151,12 +151,14 @@ public:
     void paintLater(std::unique_ptr<Painter> painter);
 
     // What every texel of a rectangle of this page (not a region; pixels, in
-    // the page) has in common: whether each is opaque, and the one colour
-    // they all are, if they are. Worked out once per rectangle, again after
-    // the pixels change. A renderer uses it to draw what cannot show through
-    // without blending, and pictures of one colour without a texture.
+    // the page) has in common: whether each is opaque, or fully transparent,
+    // and the one colour they all are, if they are. Worked out once per
+    // rectangle, again after the pixels change. A renderer uses it to draw
+    // what cannot show through without blending, pictures of one colour
+    // without a texture, and nothing for pictures that show nothing.
     struct TexelSummary {
         bool opaque = false;
+        bool transparent = false;
         bool uniform = false;
         Color4B colour;
     };

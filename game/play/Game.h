@@ -397,8 +397,11 @@ private:
     // counter while shrinking; it is credited when it arrives.
     ActionInterval* FlyToCounter(float wait, float fadeIn, float jump, Point counter, float fly,
                                  float fadeOut);
+    // The picture of a coin of the weapon in use: worked out once for all the
+    // coins of a drop (a sword storm drops two hundred in one frame).
+    std::string CoinPicture() const;
     // One coin flying to the coin counter after the wait.
-    Sprite* MakeCoin(Point from, float wait);
+    Sprite* MakeCoin(Point from, float wait, const std::string& picture);
     // "me_down.mp3": only while the run goes on.
     void PlayKillSound() const;
     void ReleaseKeyBubble(Point centre, float wait, bool particle);

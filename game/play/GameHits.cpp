@@ -239,13 +239,14 @@ void Game::BossDeath(int shotTag) {
     const int rx = std::max(1, static_cast<int>(size.width / 2));
     const int ry = std::max(1, static_cast<int>(size.height / 2));
     const bool bottomCentred = SelectedStage() == 7;
+    const std::string picture = CoinPicture();
     for (int k = 0; k < coins; ++k) {
         const float r = static_cast<float>(Commons::GetRandom(true, rx));
         const float r2 = static_cast<float>(Commons::GetRandom(true, ry));
         const Point from = bottomCentred
                                ? Point(at.x - size.width / 6 + r, at.y - size.height / 6 + r2)
                                : Point(at.x + size.width / 4 + r, at.y + size.height / 4 + r2);
-        MakeCoin(from, 0.01f * static_cast<float>(k));
+        MakeCoin(from, 0.01f * static_cast<float>(k), picture);
     }
     ReleaseKeyBubble(Centre(box), 0.01f * static_cast<float>(coins - 1), nWave <= 7);
 }
@@ -376,19 +377,22 @@ void Game::KillZombie(Node* enemy, int shotTag) {
             addChild(ring, 9);
         }
         // Two rows of ten, the second half a coin higher.
+        const std::string picture = CoinPicture();
         float rowY = at.y;
         for (int row = 0; row < 2; ++row) {
             float coinHeight = 0;
             for (int n = 0; n < 10; ++n) {
                 const float wait = 1 - (0.1f + 0.05f * static_cast<float>(n));
-                coinHeight = MakeCoin({at.x, rowY}, wait)->getContentSize().height;
+                coinHeight = MakeCoin({at.x, rowY}, wait, picture)->getContentSize().height;
             }
             rowY += coinHeight / 2;
         }
     } else {
         const int coins = CoinMultiplier(shotTag);
+        const std::string picture = CoinPicture();
         for (int n = 0; n < coins; ++n)
-            MakeCoin(at, std::max(0.0f, coinDelay - (0.1f + 0.05f * static_cast<float>(n))));
+            MakeCoin(at, std::max(0.0f, coinDelay - (0.1f + 0.05f * static_cast<float>(n))),
+                     picture);
     }
 
     if (IsEventRun())
@@ -408,9 +412,13 @@ ActionInterval* Game::FlyToCounter(float wait, float fadeIn, float jump, Point c
                                 Call(&Game::ObjctMoveFinished));
 }
 
-Sprite* Game::MakeCoin(Point from, float wait) {
+std::string Game::CoinPicture() const {
     const int value = HeroWeaponManager::CreateInstance()->GetWeaponEffect(WeaponNumber());
-    Sprite* coin = MakeSprite("coin_" + Commons::IntToString(value) + ".png");
+    return "coin_" + Commons::IntToString(value) + ".png";
+}
+
+Sprite* Game::MakeCoin(Point from, float wait, const std::string& picture) {
+    Sprite* coin = MakeSprite(picture);
     coin->setPosition(from);
     coin->setTag(kTagCoin);
     coin->setOpacity(0);

@@ -131,6 +131,11 @@ void RewardFlight::stop() {
 }
 
 void RewardFlight::update(float t) {
+    // Most rewards on the field are still waiting for their turn, and the
+    // wait shows nothing: the clock would only run the empty wait, whose
+    // start, update and stop do nothing.
+    if (t < 1 && clock_.atFirstPart() && t * duration_ + PartClock::kSplitEpsilon < ends_[kWait])
+        return;
     Parts parts{*this};
     clock_.advance(parts, *this, t, duration_);
 }

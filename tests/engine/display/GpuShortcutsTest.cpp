@@ -28,12 +28,13 @@ namespace zx::test {
 namespace {
 
 constexpr int kTargetW = 96, kTargetH = 80;
-constexpr int kPageW = 40, kPageH = 16;
+constexpr int kPageW = 48, kPageH = 16;
 
 // Blocks of eight columns: opaque texels of many colours; one translucent
 // colour; one opaque colour; alpha running through 0, 255 and values
 // between; the opaque colour again, with one translucent texel in its
-// middle. Each block borders the next, so a filtered edge reads both.
+// middle; no alpha, in many colours. Each block borders the next, so a
+// filtered edge reads both.
 std::vector<std::uint8_t> PagePixels() {
     std::vector<std::uint8_t> rgba(kPageW * kPageH * 4);
     for (int y = 0; y < kPageH; ++y)
@@ -60,6 +61,9 @@ std::vector<std::uint8_t> PagePixels() {
                 set(x * 9, y * 15, 77, a == 0 ? 0 : a == 1 ? 255 : x * 17 + y * 3);
                 break;
             }
+            case 5:
+                set(x * 20, y * 9, 5, 0);
+                break;
             default:
                 if (x == 36 && y == 8)
                     set(200, 0, 0, 60);
@@ -82,6 +86,7 @@ struct Case {
 constexpr Color4B kWhite{255, 255, 255, 255};
 constexpr Color4B kTint{200, 100, 50, 255};
 constexpr Color4B kHalf{255, 255, 255, 128};
+constexpr Color4B kNone{255, 255, 255, 0};
 
 const Case kCases[] = {
     {"opaque texels, inside their block",
@@ -162,6 +167,36 @@ const Case kCases[] = {
      0,
      {kWhite, kWhite, kWhite, kWhite},
      BlendMode::Normal},
+    {"no alpha in the texels",
+     {41, 1, 6, 14},
+     {5, 30, 40, 30},
+     10,
+     {kWhite, kWhite, kWhite, kWhite},
+     BlendMode::Normal},
+    {"no alpha in the texels, added",
+     {41, 1, 6, 14},
+     {40, 20, 30, 30},
+     0,
+     {kWhite, kWhite, kWhite, kWhite},
+     BlendMode::Additive},
+    {"no alpha in the texels but at a filtered edge",
+     {40, 1, 6, 14},
+     {50, 50, 40, 25},
+     0,
+     {kWhite, kWhite, kWhite, kWhite},
+     BlendMode::Normal},
+    {"no alpha in the vertices",
+     {1, 1, 6, 14},
+     {20, 40, 30, 30},
+     0,
+     {kNone, kNone, kNone, kNone},
+     BlendMode::Normal},
+    {"no alpha in three vertices",
+     {1, 1, 6, 14},
+     {30, 10, 30, 30},
+     0,
+     {kNone, kNone, kWhite, kNone},
+     BlendMode::Additive},
     {"one colour but for one texel",
      {33, 1, 6, 14},
      {36, 2, 24, 36},
