@@ -398,10 +398,16 @@ private:
     ActionInterval* FlyToCounter(float wait, float fadeIn, float jump, Point counter, float fly,
                                  float fadeOut);
     // The picture of a coin of the weapon in use: worked out once for all the
-    // coins of a drop (a sword storm drops two hundred in one frame).
-    std::string CoinPicture() const;
+    // coins of a drop (a sword storm drops two hundred in one frame), with its
+    // texture when the cache has it under that very name, so that the coins
+    // need not look it up by name one by one.
+    struct CoinLook {
+        std::string picture;
+        RefPtr<Texture2D> texture;
+    };
+    CoinLook CoinPicture() const;
     // One coin flying to the coin counter after the wait.
-    Sprite* MakeCoin(Point from, float wait, const std::string& picture);
+    Sprite* MakeCoin(Point from, float wait, const CoinLook& look);
     // "me_down.mp3": only while the run goes on.
     void PlayKillSound() const;
     void ReleaseKeyBubble(Point centre, float wait, bool particle);

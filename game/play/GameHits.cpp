@@ -239,14 +239,14 @@ void Game::BossDeath(int shotTag) {
     const int rx = std::max(1, static_cast<int>(size.width / 2));
     const int ry = std::max(1, static_cast<int>(size.height / 2));
     const bool bottomCentred = SelectedStage() == 7;
-    const std::string picture = CoinPicture();
+    const CoinLook look = CoinPicture();
     for (int k = 0; k < coins; ++k) {
         const float r = static_cast<float>(Commons::GetRandom(true, rx));
         const float r2 = static_cast<float>(Commons::GetRandom(true, ry));
         const Point from = bottomCentred
                                ? Point(at.x - size.width / 6 + r, at.y - size.height / 6 + r2)
                                : Point(at.x + size.width / 4 + r, at.y + size.height / 4 + r2);
-        MakeCoin(from, 0.01f * static_cast<float>(k), picture);
+        MakeCoin(from, 0.01f * static_cast<float>(k), look);
     }
     ReleaseKeyBubble(Centre(box), 0.01f * static_cast<float>(coins - 1), nWave <= 7);
 }
@@ -377,22 +377,21 @@ void Game::KillZombie(Node* enemy, int shotTag) {
             addChild(ring, 9);
         }
         // Two rows of ten, the second half a coin higher.
-        const std::string picture = CoinPicture();
+        const CoinLook look = CoinPicture();
         float rowY = at.y;
         for (int row = 0; row < 2; ++row) {
             float coinHeight = 0;
             for (int n = 0; n < 10; ++n) {
                 const float wait = 1 - (0.1f + 0.05f * static_cast<float>(n));
-                coinHeight = MakeCoin({at.x, rowY}, wait, picture)->getContentSize().height;
+                coinHeight = MakeCoin({at.x, rowY}, wait, look)->getContentSize().height;
             }
             rowY += coinHeight / 2;
         }
     } else {
         const int coins = CoinMultiplier(shotTag);
-        const std::string picture = CoinPicture();
+        const CoinLook look = CoinPicture();
         for (int n = 0; n < coins; ++n)
-            MakeCoin(at, std::max(0.0f, coinDelay - (0.1f + 0.05f * static_cast<float>(n))),
-                     picture);
+            MakeCoin(at, std::max(0.0f, coinDelay - (0.1f + 0.05f * static_cast<float>(n))), look);
     }
 
     if (IsEventRun())
@@ -412,13 +411,25 @@ ActionInterval* Game::FlyToCounter(float wait, float fadeIn, float jump, Point c
                                 Call(&Game::ObjctMoveFinished));
 }
 
-std::string Game::CoinPicture() const {
+Game::CoinLook Game::CoinPicture() const {
     const int value = HeroWeaponManager::CreateInstance()->GetWeaponEffect(WeaponNumber());
-    return "coin_" + Commons::IntToString(value) + ".png";
+    CoinLook look{"coin_" + Commons::IntToString(value) + ".png", nullptr};
+    // A sprite made from a texture takes the texture's name as its picture's:
+    // only a texture of this very name gives the sprite the picture would.
+    Texture2D* texture = TextureCache::getInstance()->addImage(look.picture);
+    if (texture && texture->getName() == look.picture)
+        look.texture = texture;
+    return look;
 }
 
-Sprite* Game::MakeCoin(Point from, float wait, const std::string& picture) {
-    Sprite* coin = MakeSprite(picture);
+Sprite* Game::MakeCoin(Point from, float wait, const CoinLook& look) {
+    Sprite* coin = nullptr;
+    if (look.texture) {
+        coin = Sprite::createWithTexture(look.texture.get());
+        coin->setAnchorPoint(Point(0, 0));
+    } else {
+        coin = MakeSprite(look.picture); // with the blank picture's fallback
+    }
     coin->setPosition(from);
     coin->setTag(kTagCoin);
     coin->setOpacity(0);

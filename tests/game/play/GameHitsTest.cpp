@@ -141,6 +141,30 @@ TEST_F(HitsTest, AGuestExplodesIntoTwoRowsOfTenCoins) {
         EXPECT_FLOAT_EQ(coins[i]->getPositionY(), 160 + (i < 10 ? 0 : h / 2));
 }
 
+// The coins of a drop share one look-up of their picture; each is still the
+// sprite the picture's name makes.
+TEST_F(HitsTest, ACoinShowsThePictureOfTheWeaponInUse) {
+    QuietStart(1, false);
+    StandingZombie({60, 160});
+    StandingShot({70, 170}, kTagHeroShot);
+    Frames(1);
+    const std::string picture =
+        "coin_" + std::to_string(HeroWeaponManager::CreateInstance()->GetWeaponEffect(0)) + ".png";
+    Sprite* byName = Sprite::create(picture);
+    ASSERT_NE(byName, nullptr);
+    const auto coins = ChildrenTagged(kTagCoin);
+    ASSERT_EQ(coins.size(), 2u);
+    for (Node* node : coins) {
+        auto* coin = dynamic_cast<Sprite*>(node);
+        ASSERT_NE(coin, nullptr);
+        EXPECT_EQ(coin->getPictureName(), picture);
+        EXPECT_EQ(coin->getFrameName(), picture);
+        EXPECT_EQ(coin->getTexture(), byName->getTexture());
+        EXPECT_EQ(coin->getContentSize(), byName->getContentSize());
+        EXPECT_EQ(coin->getAnchorPoint(), Point(0, 0));
+    }
+}
+
 TEST_F(HitsTest, AKeyBubbleComesWithEachHundredthKill) {
     struct Case {
         int stage;
