@@ -1,5 +1,8 @@
 #pragma once
 
+#include <random>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/base/AutoreleasePool.h"
@@ -36,5 +39,18 @@ protected:
 private:
     RefPtr<Scene> scene_;
 };
+
+// Frame lengths for actions checked frame for frame: n frames drawn evenly
+// from 0 to longest seconds (several of an action's parts in one frame),
+// with every zeroEvery-th frame, from the zeroAt-th on, of no length at all.
+inline std::vector<float> UnevenFrames(int n, unsigned seed, float longest, int zeroEvery,
+                                       int zeroAt) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> length(0.0f, longest);
+    std::vector<float> out;
+    for (int i = 0; i < n; ++i)
+        out.push_back(i % zeroEvery == zeroAt ? 0.0f : length(random));
+    return out;
+}
 
 } // namespace zx::test

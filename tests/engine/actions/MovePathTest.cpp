@@ -1,6 +1,5 @@
 #include "engine/actions/MovePath.h"
 
-#include <random>
 #include <string>
 #include <vector>
 
@@ -24,12 +23,7 @@ class MovePathTest : public test::EngineFixture {};
 
 // Frames of every length, from none at all to several steps at once.
 std::vector<float> unevenFrames(int n, unsigned seed) {
-    std::mt19937 random(seed);
-    std::uniform_real_distribution<float> length(0.0f, 0.25f);
-    std::vector<float> out;
-    for (int i = 0; i < n; ++i)
-        out.push_back(i % 5 == 2 ? 0.0f : length(random));
-    return out;
+    return test::UnevenFrames(n, seed, 0.25f, 5, 2);
 }
 
 TEST_F(MovePathTest, MovesFrameForFrameAsASequenceOfMoves) {

@@ -1,5 +1,7 @@
 #include "engine/display/Sprite.h"
 
+#include <initializer_list>
+
 #include "engine/display/HeadlessRenderer.h"
 #include "engine/display/Label.h"
 #include "engine/display/ParticleRain.h"
@@ -27,6 +29,15 @@ protected:
         s->setPosition(at);
         scene()->addChild(s);
         return s;
+    }
+
+    // The same scene, one frame through each renderer.
+    static void frameThrough(std::initializer_list<Renderer*> renderers) {
+        for (Renderer* renderer : renderers) {
+            Director::getInstance()->setRenderer(renderer);
+            frame();
+        }
+        Director::getInstance()->setRenderer(nullptr);
     }
 };
 
@@ -192,12 +203,7 @@ TEST_F(SpriteDrawing, HeadlessRendererWalksTheSceneAndDrawsNothing) {
     place("stack.png", {400, 10}); // off the screen: still asked for
     HeadlessRenderer headless;
     QuadCounter counter;
-    for (Renderer* renderer :
-         {static_cast<Renderer*>(&headless), static_cast<Renderer*>(&counter)}) {
-        Director::getInstance()->setRenderer(renderer);
-        frame();
-    }
-    Director::getInstance()->setRenderer(nullptr);
+    frameThrough({&headless, &counter});
     // It builds no quad, but counts what a drawing renderer is handed.
     EXPECT_EQ(headless.getQuadCount(), 4u);
     EXPECT_EQ(headless.getQuadCount(), counter.getQuadCount());
@@ -241,12 +247,7 @@ TEST_F(SpriteDrawing, HeadlessCountsMatchADrawingRendererForLabelsParticlesAndCl
 
     HeadlessRenderer headless;
     QuadCounter counter;
-    for (Renderer* renderer :
-         {static_cast<Renderer*>(&headless), static_cast<Renderer*>(&counter)}) {
-        Director::getInstance()->setRenderer(renderer);
-        frame();
-    }
-    Director::getInstance()->setRenderer(nullptr);
+    frameThrough({&headless, &counter});
     // Three sprites, one label and the rain's particles.
     ASSERT_GT(rain->getParticleCount(), 0u);
     EXPECT_EQ(counter.getQuadCount(), 4u + rain->getParticleCount());

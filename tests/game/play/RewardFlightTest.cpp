@@ -1,6 +1,5 @@
 #include "game/play/RewardFlight.h"
 
-#include <random>
 #include <string>
 #include <vector>
 
@@ -93,12 +92,7 @@ std::vector<float> steadyFrames(int n) {
 
 // Frames of every length, from none at all to several parts at once.
 std::vector<float> unevenFrames(int n, unsigned seed) {
-    std::mt19937 random(seed);
-    std::uniform_real_distribution<float> length(0.0f, 0.35f);
-    std::vector<float> out;
-    for (int i = 0; i < n; ++i)
-        out.push_back(i % 7 == 3 ? 0.0f : length(random));
-    return out;
+    return test::UnevenFrames(n, seed, 0.35f, 7, 3);
 }
 
 TEST_F(RewardFlightTest, FliesFrameForFrameAsTheComposedFlight) {
